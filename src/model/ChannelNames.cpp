@@ -2,6 +2,8 @@
 
 #include "model/System.h"
 
+#include <cstdio>
+
 namespace {
 
 bool ParseLoop(const std::string& strText, short& nLoop) {
@@ -61,6 +63,21 @@ std::string Module(short nLoop, short nModule) {
 std::string Timer(short nTimer) {
     return CSystem::ChannelDesignation(static_cast<short>(nTimer / CSystem::kChannelsPerModule),
                                        static_cast<short>(nTimer % CSystem::kChannelsPerModule));
+}
+
+std::string TimerTitle(short nTimer) { return "Timer " + Timer(nTimer); }
+
+std::string TimerRow(short nTimer) {
+    const int nChannel = nTimer % CSystem::kChannelsPerModule;
+    if (CSystem::IsFastTimer(nTimer))
+        return "FAST " + std::to_string(nChannel + 1);
+    return "SLOW " + std::to_string(nChannel - 5);
+}
+
+std::string TimerDescribed(short nTimer, float fReloadSeconds) {
+    char szReload[32];
+    std::snprintf(szReload, sizeof szReload, "%g s", static_cast<double>(fReloadSeconds));
+    return TimerTitle(nTimer) + " (" + TimerRow(nTimer) + ", " + szReload + ")";
 }
 
 bool ParseChannel(const std::string& strText, short& nIndex) {

@@ -9,8 +9,15 @@ namespace ChannelNames {
 // The loop's short name, the module letter and the channel number.
 std::string Channel(short nIndex);
 std::string Module(short nLoop, short nModule);
-// The module letter and channel number of the timer's channel in the timer loops.
+// The module letter and channel number of the timer's channel in the timer
+// loops, as the text form writes it: "B1".
 std::string Timer(short nTimer);
+// A timer as a person reads it everywhere else: "Timer B1" (Timer A1 to
+// Timer P10), its Timer setup row ("FAST 1" to "FAST 6", "SLOW 1" to
+// "SLOW 4"), and both with the reload: "Timer A7 (SLOW 1, 20 s)".
+std::string TimerTitle(short nTimer);
+std::string TimerRow(short nTimer);
+std::string TimerDescribed(short nTimer, float fReloadSeconds);
 
 // The names read back; false when the text names none.
 bool ParseChannel(const std::string& strText, short& nIndex);

@@ -1,3 +1,4 @@
+#include "model/ChannelNames.h"
 #include "model/System.h"
 
 #include <gtest/gtest.h>
@@ -79,4 +80,24 @@ TEST(Addressing, DateTextHasTwoSpacesAfterTheMonth) {
     date.tm_mon = 11;
     date.tm_mday = 31;
     EXPECT_EQ("Dec.  31, 2004", CSystem::DateText(date));
+}
+
+TEST(Addressing, TimerNames) {
+    struct Case {
+        short nTimer;
+        float fReload;
+        const char* szTitle;
+        const char* szDescribed;
+    };
+    const Case aCases[] = {
+        {0, 2.0f, "Timer A1", "Timer A1 (FAST 1, 2 s)"},
+        {5, 0.3f, "Timer A6", "Timer A6 (FAST 6, 0.3 s)"},
+        {6, 20.0f, "Timer A7", "Timer A7 (SLOW 1, 20 s)"},
+        {10, 1.5f, "Timer B1", "Timer B1 (FAST 1, 1.5 s)"},
+        {159, 2540.0f, "Timer P10", "Timer P10 (SLOW 4, 2540 s)"},
+    };
+    for (const Case& c : aCases) {
+        EXPECT_EQ(c.szTitle, ChannelNames::TimerTitle(c.nTimer));
+        EXPECT_EQ(c.szDescribed, ChannelNames::TimerDescribed(c.nTimer, c.fReload));
+    }
 }
