@@ -5,7 +5,7 @@
 CLiveLogic::CLiveLogic(const CSystem& system, CLoopReports::CActions actions,
                        std::function<bool()> fnPortOpen)
     : m_system(system), m_reports(std::move(actions)), m_fnPortOpen(std::move(fnPortOpen)),
-      m_abForced(CSystem::kChannels, false), m_abDiffers(CSystem::kChannels, false) {}
+      m_anForced(CSystem::kChannels, -1), m_abDiffers(CSystem::kChannels, false) {}
 
 ELogicState CLiveLogic::State(short nIndex) const {
     if (!CSystem::IsValidIndex(nIndex) || !IsPortOpen())
@@ -21,9 +21,7 @@ ELogicState CLiveLogic::State(short nIndex) const {
 CLogicFacts CLiveLogic::Facts() const {
     CLogicFacts facts;
     facts.fnState = [this](short nIndex) { return State(nIndex); };
-    facts.fnForced = [this](short nIndex) {
-        return CSystem::IsValidIndex(nIndex) && m_abForced[nIndex];
-    };
+    facts.fnForced = [this](short nIndex) { return IsForced(nIndex); };
     facts.fnDiffers = [this](short nIndex) {
         return CSystem::IsValidIndex(nIndex) && m_abDiffers[nIndex];
     };
@@ -31,9 +29,28 @@ CLogicFacts CLiveLogic::Facts() const {
     return facts;
 }
 
-void CLiveLogic::SetForced(short nIndex) {
+void CLiveLogic::SetForced(short nIndex, bool bOn) {
     if (CSystem::IsValidIndex(nIndex))
-        m_abForced[nIndex] = true;
+        m_anForced[nIndex] = bOn ? 1 : 0;
+}
+
+void CLiveLogic::OnStatusLine(short nLoop) {
+    if (!CSystem::IsValidLoop(nLoop))
+        return;
+    for (short nModule = 0; nModule < CSystem::kModulesPerLoop; ++nModule) {
+        for (short nChannel = 0; nChannel < CSystem::kChannelsPerModule; ++nChannel) {
+            signed char& nForced = m_anForced[CSystem::MakeIndex(nLoop, nModule, nChannel)];
+            const int nState = m_system.GetChannelStateAt(nModule, nChannel, nLoop) != 0 ? 1 : 0;
+            if (nForced >= 0 && nForced != nState)
+                nForced = -1;
+        }
+    }
+}
+
+// With the port closed nothing holds a forced state: the marks count only
+// while it stays open, and a new opening forgets them.
+bool CLiveLogic::IsForced(short nIndex) const {
+    return CSystem::IsValidIndex(nIndex) && IsPortOpen() && m_anForced[nIndex] >= 0;
 }
 
 void CLiveLogic::SetDiffering(const std::vector<short>& anChannels) {
@@ -44,6 +61,6 @@ void CLiveLogic::SetDiffering(const std::vector<short>& anChannels) {
 }
 
 void CLiveLogic::ForgetController() {
-    m_abForced.assign(CSystem::kChannels, false);
+    m_anForced.assign(CSystem::kChannels, -1);
     m_bProcessorOff = false;
 }

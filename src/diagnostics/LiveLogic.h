@@ -1,7 +1,7 @@
 #pragma once
 
 #include "diagnostics/LoopReports.h"
-#include "model/LogicExplanation.h"
+#include "model/LogicEquation.h"
 
 #include <functional>
 #include <vector>
@@ -27,7 +27,13 @@ public:
     // outlive them.
     CLogicFacts Facts() const;
 
-    void SetForced(short nIndex);
+    // A state forced from a lamp stays marked forced until a status line
+    // reports the channel in the other state (the controller's own logic
+    // has taken it back) or the port closes.
+    void SetForced(short nIndex, bool bOn);
+    // A loop's status line has been decoded into the system's states.
+    void OnStatusLine(short nLoop);
+    bool IsForced(short nIndex) const;
     void SetProcessorOff(bool bOff) { m_bProcessorOff = bOff; }
     bool IsProcessorOff() const { return m_bProcessorOff; }
     // The channels whose equations the last compare found different.
@@ -39,7 +45,8 @@ private:
     const CSystem& m_system;
     CLoopReports m_reports;
     std::function<bool()> m_fnPortOpen;
-    std::vector<bool> m_abForced;
+    // Per channel: -1 not forced, else the state it was forced to.
+    std::vector<signed char> m_anForced;
     std::vector<bool> m_abDiffers;
     bool m_bProcessorOff = false;
 };

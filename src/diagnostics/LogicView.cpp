@@ -2,6 +2,7 @@
 
 #include "diagnostics/LiveLogic.h"
 #include "diagnostics/LogicLamp.h"
+#include "model/ChannelNames.h"
 #include "model/LogicGraph.h"
 #include "model/System.h"
 #include "shell/FocusedButtonEnter.h"
@@ -11,10 +12,10 @@
 #include "ui_LogicView.h"
 
 #include <QHeaderView>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <algorithm>
-#include <cstdio>
 #include <deque>
 
 namespace {
@@ -30,6 +31,9 @@ enum EDrivenColumn {
 constexpr int kNodeRole = Qt::UserRole;
 constexpr int kFilledRole = Qt::UserRole + 1;
 constexpr int kChannelRole = Qt::UserRole + 2;
+// Lines of the explanation in sight at once; a longer one scrolls.
+constexpr int kExplanationLines = 4;
+constexpr const char* kEditedText = " (being edited)";
 
 // "Blue B1": the loop's short name and the designation.
 QString ShortName(short nIndex) {
@@ -42,11 +46,6 @@ QString LabelOf(const CSystem& sys, short nIndex) {
                                          CSystem::LoopOf(nIndex)));
 }
 
-std::string EquationTextOf(CSystem& sys, short nIndex) {
-    return sys.GetEquationText(CSystem::ModuleOf(nIndex), CSystem::ChannelOf(nIndex),
-                               CSystem::LoopOf(nIndex));
-}
-
 } // namespace
 
 CLogicView::CLogicView(CSystem& sys, CLiveLogic* pLive, short nIndex, QWidget* pParent)
@@ -56,6 +55,11 @@ CLogicView::CLogicView(CSystem& sys, CLiveLogic* pLive, short nIndex, QWidget* p
     setProperty(CHelpRouter::kSectionProperty, "logic-explorer");
     for (QTreeWidget* pTree : {m_ui->treeDrivers, m_ui->listDriven})
         pTree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    QPlainTextEdit& explanation = *m_ui->editExplanation;
+    const QMargins margins = explanation.contentsMargins();
+    explanation.setFixedHeight(explanation.fontMetrics().lineSpacing() * kExplanationLines +
+                               2 * static_cast<int>(explanation.document()->documentMargin()) +
+                               margins.top() + margins.bottom());
     connect(m_ui->treeDrivers, &QTreeWidget::itemExpanded, this,
             [this](QTreeWidgetItem* pItem) { FillChildren(*pItem); });
     connect(m_ui->treeDrivers, &QTreeWidget::itemActivated, this, &CLogicView::OnActivated);
@@ -87,7 +91,7 @@ QTreeWidget& CLogicView::DriversTree() const { return *m_ui->treeDrivers; }
 
 QTreeWidget& CLogicView::DrivenList() const { return *m_ui->listDriven; }
 
-QString CLogicView::ExplanationText() const { return m_ui->labelExplanation->text(); }
+QString CLogicView::ExplanationText() const { return m_ui->editExplanation->toPlainText(); }
 
 QString CLogicView::ModeText() const { return m_ui->labelMode->text(); }
 
@@ -103,19 +107,24 @@ void CLogicView::SetReadOnly(const std::string& strReason) {
     m_ui->buttonEdit->setVisible(false);
 }
 
+void CLogicView::ShowEditedEquation() {
+    m_bEdited = true;
+    Rebuild();
+}
+
 // --- building ---
 
 void CLogicView::Rebuild() {
     m_pTree.reset();
-    m_pGraph = std::make_unique<CLogicGraph>(m_sys);
+    m_pGraph = m_bEdited ? std::make_unique<CLogicGraph>(m_sys, m_nIndex, m_sys.Preview())
+                         : std::make_unique<CLogicGraph>(m_sys);
     m_pTree = std::make_unique<CLogicTree>(*m_pGraph);
     m_ui->treeDrivers->clear();
     m_aNodes.clear();
     const short nEquation = m_pTree->EquationOf(m_pTree->Root(m_nIndex));
-    const std::string strEquation =
-        nEquation >= 0 ? EquationTextOf(m_sys, nEquation) : "no equation";
-    m_ui->labelChannel->setText(
-        ToQString(CLogicExplanation::Name(m_sys, m_nIndex) + "   " + strEquation));
+    const QString strEquation = nEquation >= 0 ? EquationTextOf(nEquation) : QString("no equation");
+    m_ui->labelChannel->setText(ToQString(CLogicExplanation::Name(m_sys, m_nIndex)) + "   " +
+                                strEquation);
     QTreeWidgetItem* pRoot = AddNode(nullptr, m_pTree->Root(m_nIndex));
     // Current but not selected: the selection colour would hide its state.
     m_ui->treeDrivers->setCurrentItem(pRoot, 0, QItemSelectionModel::NoUpdate);
@@ -132,7 +141,10 @@ QTreeWidgetItem* CLogicView::AddNode(QTreeWidgetItem* pParent, CLogicNode node) 
             QString(node.term.nGroup == 0 ? "A: " : "B: ") + (node.term.bNot ? "!" : "") + strTerm;
     pItem->setText(ColTerm, strTerm);
     pItem->setText(ColLabel, LabelOf(m_sys, node.nChannel));
-    pItem->setText(ColEquation, EquationText(node));
+    const QString strEquation = EquationText(node);
+    pItem->setText(ColEquation, strEquation);
+    // A long equation runs past the window's edge: its tip reads whole.
+    pItem->setToolTip(ColEquation, strEquation);
     pItem->setData(ColTerm, kNodeRole, static_cast<int>(m_aNodes.size()));
     pItem->setData(ColTerm, kChannelRole, static_cast<int>(node.nChannel));
     if (m_pTree->HasChildren(node))
@@ -150,16 +162,24 @@ QString CLogicView::EquationText(const CLogicNode& node) const {
     const short nEnable = CLogicGraph::TimerEnableOf(node.nChannel);
     QString strTimer;
     if (nEnable >= 0) {
-        const int nTimer = CSystem::ModuleOf(nEnable) * 10 + CSystem::ChannelOf(nEnable);
-        char szTimer[80];
-        std::snprintf(szTimer, sizeof szTimer, "timer %d, reload %g s, enabled by ", nTimer,
-                      static_cast<double>(m_sys.GetTimerReloadAsRun(static_cast<short>(nTimer))));
-        strTimer = szTimer + ShortName(nEnable) + ": ";
+        const short nTimer = CLogicGraph::TimerOf(nEnable);
+        strTimer =
+            ToQString(ChannelNames::TimerDescribed(nTimer, m_sys.GetTimerReloadAsRun(nTimer))) +
+            ", enabled by " + ShortName(nEnable) + ": ";
     }
     const short nEquation = m_pTree->EquationOf(node);
     if (nEquation < 0)
         return strTimer.isEmpty() ? QString() : strTimer + "no equation";
-    return strTimer + ToQString(EquationTextOf(m_sys, nEquation));
+    return strTimer + EquationTextOf(nEquation);
+}
+
+// The equation an open editor holds for the channel, not yet stored, is
+// the one shown and explained.
+QString CLogicView::EquationTextOf(short nIndex) const {
+    if (nIndex == m_pGraph->Edited())
+        return ToQString(m_sys.PreviewEquationText()) + kEditedText;
+    return ToQString(m_sys.GetEquationText(CSystem::ModuleOf(nIndex), CSystem::ChannelOf(nIndex),
+                                           CSystem::LoopOf(nIndex)));
 }
 
 const CLogicNode* CLogicView::NodeOf(const QTreeWidgetItem& item) const {
@@ -240,8 +260,9 @@ void CLogicView::RefreshStates() {
         m_pLive && m_pLive->IsPortOpen()
             ? ToQString(CLogicExplanation(m_sys, *m_pGraph, facts).Line(m_nIndex))
             : QString(kPortClosedText);
-    if (m_ui->labelExplanation->text() != strLine)
-        m_ui->labelExplanation->setText(strLine);
+    // Set only when it changes, so a selection or scrolling in it stays.
+    if (ExplanationText() != strLine)
+        m_ui->editExplanation->setPlainText(strLine);
 }
 
 void CLogicView::RefreshItem(QTreeWidgetItem& item, const CLogicFacts& facts) {
@@ -349,8 +370,11 @@ void CLogicView::OnActivated(QTreeWidgetItem* pItem) {
 }
 
 void ShowLogicView(CSystem& sys, CLiveLogic* pLive, short nIndex, QWidget* pParent,
-                   std::function<void(QWidget*)> editor, const std::string& strReadOnlyReason) {
+                   std::function<void(QWidget*)> editor, const std::string& strReadOnlyReason,
+                   bool bEdited) {
     CLogicView view(sys, pLive, nIndex, pParent);
+    if (bEdited)
+        view.ShowEditedEquation();
     if (editor)
         view.SetEditor(std::move(editor));
     else

@@ -29,7 +29,7 @@ class CLogicView;
 //
 // With the live logic of a port that is open, each line shows its
 // channel's state from the loop reports, each equation the value of its
-// groups and its result, the terms that decide it in bold, and the line
+// groups and its result, the terms that decide it in bold, and the text
 // above the tree says in words why the channel is on or off. The loops
 // shown are switched to report while the window is open, through the
 // shared loop report users.
@@ -61,6 +61,10 @@ public:
     bool IsReadOnly() const { return !m_editor; }
 
     short Channel() const { return m_nIndex; }
+    // Shows and explains the Boolean editor's working copy of the channel's
+    // equation (the system's preview) instead of the stored one, marked as
+    // being edited, so the window agrees with the editor's lamps.
+    void ShowEditedEquation();
     QString ExplanationText() const;
     QString ModeText() const;
     QTreeWidget& DriversTree() const;
@@ -84,6 +88,7 @@ private:
     void ShowState(QTreeWidgetItem& item, int nColumn, ELogicState state);
     QString GivesText(const CLogicEquation& equation, const CLogicFacts& facts) const;
     QString EquationText(const CLogicNode& node) const;
+    QString EquationTextOf(short nIndex) const;
     void Hold(short nIndex);
     void ReleaseAll();
     CLogicFacts Facts() const;
@@ -96,11 +101,14 @@ private:
     std::unique_ptr<CLogicTree> m_pTree;
     std::vector<CLogicNode> m_aNodes;
     std::function<void(QWidget*)> m_editor;
+    bool m_bEdited = false;
     QTimer m_timer;
     CLoopHolds m_holds;
 };
 
 // Runs the explorer modally on a channel: editable with the editor given,
-// read-only with the reason given when there is none.
+// read-only with the reason given when there is none; bEdited shows the
+// Boolean editor's working copy of the channel's equation.
 void ShowLogicView(CSystem& sys, CLiveLogic* pLive, short nIndex, QWidget* pParent,
-                   std::function<void(QWidget*)> editor, const std::string& strReadOnlyReason);
+                   std::function<void(QWidget*)> editor, const std::string& strReadOnlyReason,
+                   bool bEdited = false);

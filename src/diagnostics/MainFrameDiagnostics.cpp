@@ -75,11 +75,13 @@ bool CMainFrame::SendChannelStateToCpu(short nModule, short nChannel, int nState
     return true;
 }
 
+// Marked once the controller has taken the state: a status line sent
+// before then still shows the old state and must not end the mark.
 void CMainFrame::SendForcedChannelState(short nLoop, short nModule, short nChannel, int nState) {
-    m_pLiveLogic->SetForced(CSystem::MakeIndex(nLoop, nModule, nChannel));
     PauseLink();
     PauseLink();
-    SendChannelStateToCpu(nModule, nChannel, nState, nLoop);
+    if (SendChannelStateToCpu(nModule, nChannel, nState, nLoop))
+        m_pLiveLogic->SetForced(CSystem::MakeIndex(nLoop, nModule, nChannel), nState != 0);
 }
 
 bool CMainFrame::SetBoolProcessor(bool bOn) {

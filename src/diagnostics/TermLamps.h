@@ -1,7 +1,7 @@
 #pragma once
 
 #include "diagnostics/LoopReports.h"
-#include "model/LogicExplanation.h"
+#include "model/LogicEquation.h"
 
 #include <array>
 

@@ -17,19 +17,21 @@ CBooleanCommands::CBooleanCommands(CSystem& sys, const CModuleTypes& types, CShe
 
 bool CBooleanCommands::PickChannel() {
     CChannelPicker picker(m_sys, m_types, m_pParent);
-    auto explorer = [this](QWidget* pParent, short nIndex) { ShowExplorer(pParent, nIndex, true); };
+    auto explorer = [this](QWidget* pParent, short nIndex) {
+        ShowExplorer(pParent, nIndex, EExplorer::Editable);
+    };
     picker.SetLogicExplorer(explorer);
     picker.SetWhereUsedReport(
         [this, explorer](QWidget* pParent) { ShowWhereUsedReport(m_sys, pParent, explorer); });
     return picker.exec() == QDialog::Accepted;
 }
 
-void CBooleanCommands::ShowExplorer(QWidget* pParent, short nIndex, bool bEditable) {
+void CBooleanCommands::ShowExplorer(QWidget* pParent, short nIndex, EExplorer mode) {
     std::function<void(QWidget*)> editor;
-    if (bEditable)
+    if (mode == EExplorer::Editable)
         editor = [this](QWidget*) { EditCurrentEquation(); };
-    ShowLogicView(m_sys, m_pLive, nIndex, pParent, std::move(editor),
-                  CBooleanEditor::kReadOnlyText);
+    ShowLogicView(m_sys, m_pLive, nIndex, pParent, std::move(editor), CBooleanEditor::kReadOnlyText,
+                  mode == EExplorer::OnTheEdit);
 }
 
 bool CBooleanCommands::MayCarryBoolean() const {
@@ -81,9 +83,11 @@ void CBooleanCommands::EditCurrentEquation() {
     }
     CBooleanEditor dialog(m_sys, m_pParent);
     auto explorer = [this](QWidget* pParent, short nIndex) {
-        ShowExplorer(pParent, nIndex, false);
+        ShowExplorer(pParent, nIndex, EExplorer::ReadOnly);
     };
-    dialog.SetLogicExplorer(explorer);
+    dialog.SetLogicExplorer([this](QWidget* pParent, short nIndex) {
+        ShowExplorer(pParent, nIndex, EExplorer::OnTheEdit);
+    });
     dialog.SetWhereUsedReport(
         [this, explorer](QWidget* pParent) { ShowWhereUsedReport(m_sys, pParent, explorer); });
     if (m_pLive)

@@ -48,8 +48,10 @@ public:
 
 private:
     bool PickChannel();
-    // The explorer is editable only where no editor is open.
-    void ShowExplorer(QWidget* pParent, short nIndex, bool bEditable);
+    // The explorer is editable only where no editor is open; the editor's
+    // own explorer shows the equation being edited.
+    enum class EExplorer { Editable, ReadOnly, OnTheEdit };
+    void ShowExplorer(QWidget* pParent, short nIndex, EExplorer mode);
     bool MayCarryBoolean() const;
     bool IsPortOpen() const;
     void ReportFailure(bool bOk);

@@ -45,7 +45,7 @@ CBooleanEditor::CBooleanEditor(CSystem& sys, QWidget* pParent)
     : QDialog(pParent), m_sys(sys), m_ui(std::make_unique<Ui::CBooleanEditor>()),
       m_whereUsed([&sys](QWidget* pParent) { ShowWhereUsedReport(sys, pParent); }),
       m_explorer([&sys](QWidget* pParent, short nIndex) {
-          ShowLogicView(sys, nullptr, nIndex, pParent, {}, kReadOnlyText);
+          ShowLogicView(sys, nullptr, nIndex, pParent, {}, kReadOnlyText, true);
       }) {
     m_ui->setupUi(this);
     setProperty(CHelpRouter::kSectionProperty, "boolean-editor");

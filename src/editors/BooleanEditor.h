@@ -48,7 +48,8 @@ public:
     // where-used report unless told otherwise.
     void SetWhereUsedReport(std::function<void(QWidget*)> report) { m_whereUsed = report; }
     // What the explorer button runs on the current channel: the logic
-    // explorer, read-only, unless told otherwise.
+    // explorer, read-only, on the equation being edited, unless told
+    // otherwise.
     void SetLogicExplorer(std::function<void(QWidget*, short)> explorer) {
         m_explorer = std::move(explorer);
     }

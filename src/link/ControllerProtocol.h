@@ -146,6 +146,10 @@ public:
     void OnLineEnd();
     void ParseStatusLine();
     void StoreStatusByte(short nLoop, int nByte, int nValue);
+    // Told the loop of each status line once its states are stored.
+    void SetStatusLineListener(std::function<void(short nLoop)> fnListener) {
+        m_fnStatusLine = std::move(fnListener);
+    }
     // How many whole status lines of a loop have been decoded.
     long StatusLinesReceived(short nLoop) const {
         return nLoop >= 0 && nLoop < kStatusLoops ? m_anStatusLines[nLoop] : 0;
@@ -311,6 +315,7 @@ private:
     std::string m_strStatusLine;
     static constexpr int kStatusLoops = 6;
     long m_anStatusLines[kStatusLoops] = {};
+    std::function<void(short nLoop)> m_fnStatusLine;
     std::string m_strInLine;
     // The next character read starts an answer line, where a loop status
     // line may stand instead.

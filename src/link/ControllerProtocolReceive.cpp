@@ -369,6 +369,8 @@ void CControllerProtocol::ParseStatusLine() {
     for (int k = 0; k < kStatusDataBytes; ++k)
         StoreStatusByte(static_cast<short>(nLoop), k, HexTextValue(strLine.substr(3 + 2 * k, 2)));
     ++m_anStatusLines[nLoop];
+    if (m_fnStatusLine)
+        m_fnStatusLine(static_cast<short>(nLoop));
 }
 
 void CControllerProtocol::StoreStatusByte(short nLoop, int nByte, int nValue) {

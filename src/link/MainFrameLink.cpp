@@ -4,6 +4,7 @@
 #include "editors/BooleanCommands.h"
 #include "link/CompareCommand.h"
 #include "link/CompareDlg.h"
+#include "link/ControllerProtocol.h"
 #include "link/FrameTransferHost.h"
 #include "link/SerialLinkHost.h"
 #include "link/SerialView.h"
@@ -21,12 +22,15 @@ void CMainFrame::SetComm(CControllerProtocol* pComm) {
     // The serial link is made for one protocol object (UseSerialControl).
     delete m_pLinkHost;
     m_pLinkHost = nullptr;
+    if (m_pComm)
+        m_pComm->SetStatusLineListener(nullptr);
     m_pComm = pComm;
     m_pTransfer.reset();
     m_pBooleans->SetLink(nullptr, nullptr);
     m_pTransferHost.reset();
     if (!pComm)
         return;
+    pComm->SetStatusLineListener([this](short nLoop) { m_pLiveLogic->OnStatusLine(nLoop); });
     m_pTransferHost = std::make_unique<CFrameTransferHost>(*this, m_system, m_moduleTypes);
     m_pTransfer = std::make_unique<CTransferCommands>(m_system, *pComm, m_shell, *m_pTransferHost);
     m_pBooleans->SetLink(m_pTransferHost.get(), pComm);

@@ -1,21 +1,15 @@
 #include "model/LogicExplanation.h"
 
-#include "model/ChannelRecord.h"
+#include "model/ChannelNames.h"
 #include "model/System.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <deque>
 
 namespace {
 
-constexpr const char* kForcedText = ": its state was forced";
-
-ELogicState Invert(ELogicState state, bool bNot) {
-    if (!bNot || state == ELogicState::Unknown)
-        return state;
-    return state == ELogicState::On ? ELogicState::Off : ELogicState::On;
-}
+constexpr const char* kStepsText = ". Step by step: ";
+constexpr const char* kUnreportedText = "the states of its terms have not all been reported";
 
 std::string Joined(const std::vector<std::string>& astrParts, const char* szGlue) {
     std::string strText;
@@ -27,108 +21,15 @@ std::string Joined(const std::vector<std::string>& astrParts, const char* szGlue
     return strText;
 }
 
+// "A", "A and B", "A, B and C".
+std::string Listed(const std::vector<std::string>& astrParts) {
+    if (astrParts.size() < 2)
+        return Joined(astrParts, "");
+    const std::vector<std::string> astrFirst(astrParts.begin(), astrParts.end() - 1);
+    return Joined(astrFirst, ", ") + " and " + astrParts.back();
+}
+
 } // namespace
-
-// --- one equation ---
-
-CLogicEquation CLogicEquation::Of(const CLogicGraph& graph, short nIndex) {
-    CLogicEquation equation;
-    equation.aTerms = graph.Terms(nIndex);
-    equation.abGroupNot[0] = graph.IsGroupNot(nIndex, 0);
-    equation.abGroupNot[1] = graph.IsGroupNot(nIndex, 1);
-    equation.bEquationNot = graph.IsEquationNot(nIndex);
-    equation.bLatched = graph.IsLatched(nIndex);
-    return equation;
-}
-
-CLogicEquation CLogicEquation::Of(const CChannelRecord& record) {
-    CLogicEquation equation;
-    equation.aTerms = CLogicGraph::ReadTerms(record);
-    equation.abGroupNot[0] = record.m_bGroupNotA != 0;
-    equation.abGroupNot[1] = record.m_bGroupNotB != 0;
-    equation.bEquationNot = record.m_bEquationNot != 0;
-    equation.bLatched = record.m_bMomentaryLatch != 0;
-    return equation;
-}
-
-bool CLogicEquation::HasGroup(short nGroup) const {
-    return std::any_of(aTerms.begin(), aTerms.end(),
-                       [nGroup](const CLogicTerm& term) { return term.nGroup == nGroup; });
-}
-
-ELogicState CLogicEquation::TermValue(const CLogicTerm& term, const CLogicFacts& facts) {
-    return Invert(facts.State(term.nSource), term.bNot);
-}
-
-ELogicState CLogicEquation::GroupAnd(short nGroup, const CLogicFacts& facts) const {
-    ELogicState value = HasGroup(nGroup) ? ELogicState::On : ELogicState::Unknown;
-    for (const CLogicTerm& term : aTerms) {
-        if (term.nGroup != nGroup)
-            continue;
-        const ELogicState termValue = TermValue(term, facts);
-        if (termValue == ELogicState::Off)
-            return ELogicState::Off;
-        if (termValue == ELogicState::Unknown)
-            value = ELogicState::Unknown;
-    }
-    return value;
-}
-
-ELogicState CLogicEquation::GroupValue(short nGroup, const CLogicFacts& facts) const {
-    return Invert(GroupAnd(nGroup, facts), abGroupNot[nGroup]);
-}
-
-ELogicState CLogicEquation::Result(const CLogicFacts& facts) const {
-    ELogicState value = ELogicState::Off;
-    for (short nGroup : {0, 1}) {
-        if (!HasGroup(nGroup))
-            continue;
-        const ELogicState groupValue = GroupValue(nGroup, facts);
-        if (groupValue == ELogicState::On) {
-            value = ELogicState::On;
-            break;
-        }
-        if (groupValue == ELogicState::Unknown)
-            value = ELogicState::Unknown;
-    }
-    return Invert(value, bEquationNot);
-}
-
-std::vector<int> CLogicEquation::DecidingTermsOfGroup(short nGroup,
-                                                      const CLogicFacts& facts) const {
-    // An AND that is off is off through each of its off terms; one that is
-    // on needs every term.
-    const bool bOff = GroupAnd(nGroup, facts) == ELogicState::Off;
-    std::vector<int> anTerms;
-    for (int i = 0; i < static_cast<int>(aTerms.size()); ++i) {
-        if (aTerms[i].nGroup != nGroup)
-            continue;
-        if (!bOff || TermValue(aTerms[i], facts) == ELogicState::Off)
-            anTerms.push_back(i);
-    }
-    return anTerms;
-}
-
-std::vector<int> CLogicEquation::DecidingTerms(const CLogicFacts& facts) const {
-    std::vector<int> anTerms;
-    const ELogicState result = Result(facts);
-    if (result == ELogicState::Unknown)
-        return anTerms;
-    // The OR of the groups is on through each group that is on; off, it
-    // needs every group.
-    const bool bOrOn = Invert(result, bEquationNot) == ELogicState::On;
-    for (short nGroup : {0, 1}) {
-        if (!HasGroup(nGroup))
-            continue;
-        if (bOrOn && GroupValue(nGroup, facts) != ELogicState::On)
-            continue;
-        const std::vector<int> anGroup = DecidingTermsOfGroup(nGroup, facts);
-        anTerms.insert(anTerms.end(), anGroup.begin(), anGroup.end());
-    }
-    return anTerms;
-}
-
-// --- words ---
 
 std::string CLogicExplanation::Name(const CSystem& system, short nIndex) {
     if (!CSystem::IsValidIndex(nIndex))
@@ -154,116 +55,286 @@ const char* CLogicExplanation::StateWord(ELogicState state) {
     }
 }
 
+// --- the line ---
+
+// The steps in the order a technician follows them, each branch down to
+// its causes before the next; a channel met again is not said again.
 std::string CLogicExplanation::Line(short nIndex) const {
-    std::vector<std::string> astrSentences;
+    if (!CSystem::IsValidIndex(nIndex))
+        return {};
+    const CReading top = Read(nIndex);
+    if (!IsStep(top.reason))
+        return Sentence(nIndex);
+    std::vector<short> anSteps, anCauses;
     std::vector<bool> abSeen(CSystem::kChannels, false);
-    std::deque<short> anQueue{nIndex};
-    if (CSystem::IsValidIndex(nIndex))
-        abSeen[nIndex] = true;
-    while (!anQueue.empty() && static_cast<int>(astrSentences.size()) < kMaxSentences) {
-        const short nChannel = anQueue.front();
-        anQueue.pop_front();
-        astrSentences.push_back(Sentence(nChannel));
-        for (short nNext : FollowedBy(nChannel)) {
-            if (abSeen[nNext])
-                continue;
-            abSeen[nNext] = true;
-            anQueue.push_back(nNext);
+    std::vector<short> anStack{nIndex};
+    while (!anStack.empty()) {
+        const short nChannel = anStack.back();
+        anStack.pop_back();
+        if (abSeen[nChannel])
+            continue;
+        abSeen[nChannel] = true;
+        const CReading reading = Read(nChannel);
+        if (!IsStep(reading.reason)) {
+            anCauses.push_back(nChannel);
+            continue;
         }
+        anSteps.push_back(nChannel);
+        anStack.insert(anStack.end(), reading.anNext.rbegin(), reading.anNext.rend());
     }
-    std::string strLine = Joined(astrSentences, "; ");
-    if (!anQueue.empty())
-        strLine += "; ...";
-    return strLine;
+    std::vector<std::string> astrSteps;
+    for (short nStep : anSteps)
+        astrSteps.push_back(Sentence(nStep));
+    if (anSteps.size() == 1)
+        return astrSteps.front();
+    // Channels that only hold one another round a circle have no cause
+    // outside it: the steps are all there is to say.
+    if (anCauses.empty())
+        return Joined(astrSteps, "; ");
+    return Head(nIndex, top) + " because " + Reasons(anCauses) + kStepsText +
+           Joined(astrSteps, "; ");
 }
 
 std::string CLogicExplanation::Sentence(short nIndex) const {
     if (!CSystem::IsValidIndex(nIndex))
         return {};
+    const CReading reading = Read(nIndex);
+    switch (reading.reason) {
+    case EReason::Input:
+    case EReason::NeverDriven:
+        return Is(nIndex) + ": no equation drives it";
+    case EReason::Forced:
+        return Is(nIndex) + ": its state was forced";
+    case EReason::Latched:
+        return Is(nIndex) + ": it is a momentary switch latch, its state is the latch's memory";
+    case EReason::ProcessorOff:
+        return Is(nIndex) + ": the Boolean processor is switched off";
+    case EReason::TimerRunning:
+    case EReason::TimerRunOut:
+        return Is(nIndex) + ": " + TimerPhrase(nIndex, reading.reason);
+    case EReason::TimerUnknown:
+        return Is(nIndex) + ": the states of " + TimerDescribed(nIndex) +
+               " have not all been reported";
+    case EReason::Oscillating:
+        return Is(nIndex) + ": " + CircleWords(nIndex);
+    case EReason::Unreported:
+        return (nIndex == m_graph.Edited() ? Called(nIndex) : Is(nIndex)) + ": " + kUnreportedText +
+               DiffersWords(nIndex);
+    case EReason::Disagrees:
+        return Called(nIndex) + " is reported " + StateWord(m_facts.State(nIndex)) +
+               ", but its equation gives " + StateWord(reading.result) + DiffersWords(nIndex);
+    case EReason::TimerNotEnabled:
+        return Is(nIndex) + ": " + TimerDescribed(nIndex) + " is not enabled because " +
+               Reasons(reading.anNext);
+    case EReason::HighSpeed:
+        return Is(nIndex) + " because it follows its high speed input (pair " +
+               std::to_string(reading.nPair + 1) + ") and " + Reasons(reading.anNext);
+    case EReason::Equation:
+        if (reading.anNext.empty())
+            return Head(nIndex, reading) + ": its equation has no terms" + DiffersWords(nIndex);
+        return Head(nIndex, reading) + " because " + Reasons(reading.anNext) + DiffersWords(nIndex);
+    }
+    return {};
+}
+
+// --- what sets a channel ---
+
+CLogicExplanation::CReading CLogicExplanation::Read(short nIndex) const {
     if (CLogicGraph::TimerEnableOf(nIndex) >= 0)
-        return TimerSentence(nIndex);
-    if (!m_graph.HasEquation(nIndex))
-        return Name(m_system, nIndex) + " is " + StateWord(m_facts.State(nIndex)) +
-               (m_facts.IsForced(nIndex) ? kForcedText : ": no equation drives it");
-    return Sentence(nIndex, CLogicEquation::Of(m_graph, nIndex));
+        return ReadTimer(nIndex);
+    CReading reading;
+    reading.nPair = HighSpeedPairOf(nIndex);
+    if (reading.nPair >= 0) {
+        reading.reason = EReason::HighSpeed;
+        reading.anNext = {m_system.GetHiSpeedInput(reading.nPair)};
+        return reading;
+    }
+    if (!m_graph.HasEquation(nIndex)) {
+        if (m_facts.IsForced(nIndex))
+            reading.reason = EReason::Forced;
+        else
+            reading.reason = m_graph.IsNeverDriven(nIndex) ? EReason::NeverDriven : EReason::Input;
+        return reading;
+    }
+    return ReadEquation(nIndex);
 }
 
-std::string CLogicExplanation::Sentence(short nIndex, const CLogicEquation& equation) const {
-    const std::string strName = Name(m_system, nIndex);
-    const ELogicState state = m_facts.State(nIndex);
-    const std::string strIs = strName + " is " + StateWord(state);
-    const ELogicState result = equation.Result(m_facts);
-    if (equation.bLatched)
-        return strIs + ": it is a momentary switch latch, its state is the latch's memory";
-    // A forced state lasts only until the processor's next scan of the
-    // channel's equation: it shows where the state is not the equation's.
-    if (m_facts.IsForced(nIndex) && state != ELogicState::Unknown &&
-        (m_facts.bProcessorOff || state != result))
-        return strIs + kForcedText;
-    if (m_facts.bProcessorOff)
-        return strIs + ": the Boolean processor is switched off";
-    std::string strSentence;
-    if (result == ELogicState::Unknown)
-        strSentence = strIs + ": the states of its terms have not all been reported";
-    else if (state != ELogicState::Unknown && state != result)
-        strSentence = strName + " is reported " + StateWord(state) + ", but its equation gives " +
-                      StateWord(result);
+// With its enable on, the timer itself decides: the Running channel says
+// whether it still runs where its loop reports, the Done channel otherwise.
+CLogicExplanation::CReading CLogicExplanation::ReadTimer(short nIndex) const {
+    CReading reading;
+    const short nEnable = CLogicGraph::TimerEnableOf(nIndex);
+    switch (m_facts.State(nEnable)) {
+    case ELogicState::Off:
+        reading.reason = EReason::TimerNotEnabled;
+        reading.anNext = {nEnable};
+        return reading;
+    case ELogicState::Unknown:
+        reading.reason = EReason::TimerUnknown;
+        return reading;
+    case ELogicState::On:
+        break;
+    }
+    const ELogicState running = m_facts.State(CLogicGraph::TimerRunningOf(nIndex));
+    const ELogicState done = m_facts.State(CLogicGraph::TimerDoneOf(nIndex));
+    if (running != ELogicState::Unknown)
+        reading.reason = running == ELogicState::On ? EReason::TimerRunning : EReason::TimerRunOut;
+    else if (done != ELogicState::Unknown)
+        reading.reason = done == ELogicState::Off ? EReason::TimerRunning : EReason::TimerRunOut;
     else
-        strSentence = Because(nIndex, equation, result);
-    if (m_facts.Differs(nIndex))
-        strSentence += " (the controller holds another equation for it)";
-    return strSentence;
+        reading.reason = EReason::TimerUnknown;
+    return reading;
 }
 
-std::string CLogicExplanation::Because(short nIndex, const CLogicEquation& equation,
-                                       ELogicState result) const {
-    const std::string strName = Name(m_system, nIndex);
-    const std::string strHead = m_facts.State(nIndex) == ELogicState::Unknown
-                                    ? strName + " is not reported yet, its equation gives "
-                                    : strName + " is ";
-    std::vector<std::string> astrReasons;
-    std::vector<short> anSources;
-    for (int nTerm : equation.DecidingTerms(m_facts)) {
-        const short nSource = equation.aTerms[nTerm].nSource;
-        if (std::find(anSources.begin(), anSources.end(), nSource) != anSources.end())
-            continue;
-        anSources.push_back(nSource);
-        astrReasons.push_back(Name(m_system, nSource) + " is " + StateWord(m_facts.State(nSource)));
-    }
-    if (astrReasons.empty())
-        return strHead + StateWord(result) + ": its equation has no terms";
-    return strHead + StateWord(result) + " because " + Joined(astrReasons, " and ");
-}
-
-std::string CLogicExplanation::TimerSentence(short nIndex) const {
-    const short nEnable = CLogicGraph::TimerEnableOf(nIndex);
-    const short nTimer =
-        static_cast<short>(CSystem::ModuleOf(nEnable) * 10 + CSystem::ChannelOf(nEnable));
-    char szTimer[96];
-    std::snprintf(szTimer, sizeof szTimer, ": it reports timer %d (%g s) of ", nTimer,
-                  static_cast<double>(m_system.GetTimerReloadAsRun(nTimer)));
-    return Name(m_system, nIndex) + " is " + StateWord(m_facts.State(nIndex)) + szTimer +
-           Name(m_system, nEnable) + ", which is " + StateWord(m_facts.State(nEnable));
-}
-
-std::vector<short> CLogicExplanation::FollowedBy(short nIndex) const {
-    std::vector<short> anNext;
-    if (!CSystem::IsValidIndex(nIndex))
-        return anNext;
-    const short nEnable = CLogicGraph::TimerEnableOf(nIndex);
-    if (nEnable >= 0) {
-        if (m_graph.HasEquation(nEnable))
-            anNext.push_back(nEnable);
-        return anNext;
-    }
-    if (!m_graph.HasEquation(nIndex) || m_graph.IsLatched(nIndex) || m_facts.IsForced(nIndex) ||
-        m_facts.bProcessorOff)
-        return anNext;
+// A forced state lasts only until the processor's next scan of the
+// channel's equation: it shows where the state is not the equation's. The
+// equation being edited runs nowhere yet, so nothing the controller reports
+// overrides it.
+CLogicExplanation::CReading CLogicExplanation::ReadEquation(short nIndex) const {
+    CReading reading;
     const CLogicEquation equation = CLogicEquation::Of(m_graph, nIndex);
+    const bool bEdited = nIndex == m_graph.Edited();
+    const ELogicState state = m_facts.State(nIndex);
+    reading.result = equation.Result(m_facts);
+    if (equation.bLatched) {
+        reading.reason = EReason::Latched;
+        return reading;
+    }
+    const bool bOverridden = m_facts.bProcessorOff || state != reading.result;
+    if (!bEdited && m_facts.IsForced(nIndex) && state != ELogicState::Unknown && bOverridden) {
+        reading.reason = EReason::Forced;
+        return reading;
+    }
+    if (!bEdited && m_facts.bProcessorOff) {
+        reading.reason = EReason::ProcessorOff;
+        return reading;
+    }
+    if (reading.result == ELogicState::Unknown) {
+        reading.reason = EReason::Unreported;
+        return reading;
+    }
     for (int nTerm : equation.DecidingTerms(m_facts)) {
         const short nSource = equation.aTerms[nTerm].nSource;
-        if (m_graph.HasEquation(nSource) || CLogicGraph::TimerEnableOf(nSource) >= 0)
-            anNext.push_back(nSource);
+        if (std::find(reading.anNext.begin(), reading.anNext.end(), nSource) ==
+            reading.anNext.end())
+            reading.anNext.push_back(nSource);
     }
-    return anNext;
+    if (IsOscillating(nIndex, reading.anNext))
+        reading.reason = EReason::Oscillating;
+    else if (!bEdited && state != ELogicState::Unknown && state != reading.result)
+        reading.reason = EReason::Disagrees;
+    else
+        reading.reason = EReason::Equation;
+    return reading;
+}
+
+// The controller copies a pair's input to its output on every scan,
+// whatever equation the output holds.
+short CLogicExplanation::HighSpeedPairOf(short nIndex) const {
+    for (short nPair = 0; nPair < CSystem::kHiSpeedPairs; ++nPair) {
+        if (m_system.GetHiSpeedOutput(nPair) == nIndex &&
+            CSystem::IsValidIndex(m_system.GetHiSpeedInput(nPair)))
+            return nPair;
+    }
+    return -1;
+}
+
+// A circle through an odd number of NOTs flips on every scan while the
+// channels of the circle decide it; a term outside it can hold it still.
+bool CLogicExplanation::IsOscillating(short nIndex, const std::vector<short>& anSources) const {
+    const CLogicCircle* pCircle = m_graph.CircleOf(nIndex);
+    if (!pCircle || !pCircle->bInverting)
+        return false;
+    return std::any_of(anSources.begin(), anSources.end(), [pCircle](short nSource) {
+        return std::binary_search(pCircle->anChannels.begin(), pCircle->anChannels.end(), nSource);
+    });
+}
+
+// --- words ---
+
+std::string CLogicExplanation::Called(short nIndex) const {
+    const std::string strName = Name(m_system, nIndex);
+    return nIndex == m_graph.Edited() ? strName + " (being edited)" : strName;
+}
+
+std::string CLogicExplanation::Is(short nIndex) const {
+    return Called(nIndex) + " is " + StateWord(m_facts.State(nIndex));
+}
+
+std::string CLogicExplanation::Phrase(short nIndex) const {
+    const CReading reading = Read(nIndex);
+    switch (reading.reason) {
+    case EReason::NeverDriven:
+        return Called(nIndex) + ", which has no equation, is " + StateWord(m_facts.State(nIndex));
+    case EReason::Forced:
+        return Is(nIndex) + " (forced)";
+    case EReason::Latched:
+        return Is(nIndex) + " (a momentary switch latch)";
+    case EReason::TimerRunning:
+    case EReason::TimerRunOut:
+        return TimerPhrase(nIndex, reading.reason);
+    case EReason::TimerUnknown:
+        return Is(nIndex) + " (the states of " +
+               ChannelNames::TimerTitle(CLogicGraph::TimerOf(nIndex)) +
+               " have not all been reported)";
+    case EReason::Oscillating:
+        return Is(nIndex) + " (" + CircleWords(nIndex) + ")";
+    case EReason::Unreported:
+        return Is(nIndex) + " (" + kUnreportedText + ")";
+    case EReason::Disagrees:
+        return Is(nIndex) + " (its equation gives " + StateWord(reading.result) + ")";
+    default:
+        return Is(nIndex);
+    }
+}
+
+std::string CLogicExplanation::Reasons(const std::vector<short>& anSources) const {
+    std::vector<std::string> astrReasons;
+    for (short nSource : anSources)
+        astrReasons.push_back(Phrase(nSource));
+    return Joined(astrReasons, " and ");
+}
+
+// The equation being edited gives its result whatever the controller
+// reports; a stored one is explained where it agrees with the report.
+std::string CLogicExplanation::Head(short nIndex, const CReading& reading) const {
+    if (reading.reason != EReason::Equation)
+        return Is(nIndex);
+    if (nIndex == m_graph.Edited())
+        return Called(nIndex) + " gives " + StateWord(reading.result);
+    if (m_facts.State(nIndex) == ELogicState::Unknown)
+        return Called(nIndex) + " is not reported yet, its equation gives " +
+               StateWord(reading.result);
+    return Is(nIndex);
+}
+
+// "Timer A1 is running (enabled, 2 s reload)".
+std::string CLogicExplanation::TimerPhrase(short nIndex, EReason reason) const {
+    const short nTimer = CLogicGraph::TimerOf(nIndex);
+    char szReload[48];
+    std::snprintf(szReload, sizeof szReload, " (enabled, %g s reload)",
+                  static_cast<double>(m_system.GetTimerReloadAsRun(nTimer)));
+    return ChannelNames::TimerTitle(nTimer) +
+           (reason == EReason::TimerRunning ? " is running" : " has run out") + szReload;
+}
+
+std::string CLogicExplanation::TimerDescribed(short nIndex) const {
+    const short nTimer = CLogicGraph::TimerOf(nIndex);
+    return ChannelNames::TimerDescribed(nTimer, m_system.GetTimerReloadAsRun(nTimer));
+}
+
+std::string CLogicExplanation::CircleWords(short nIndex) const {
+    std::vector<std::string> astrOthers;
+    for (short nOther : m_graph.CircleOf(nIndex)->anChannels) {
+        if (nOther != nIndex)
+            astrOthers.push_back(Called(nOther));
+    }
+    if (astrOthers.empty())
+        return "it oscillates, its equation switches it on every scan";
+    return "it oscillates with " + Listed(astrOthers) +
+           ", round a circle that switches it on every scan";
+}
+
+std::string CLogicExplanation::DiffersWords(short nIndex) const {
+    return m_facts.Differs(nIndex) ? " (the controller holds another equation for it)" : "";
 }

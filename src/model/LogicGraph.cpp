@@ -7,6 +7,7 @@
 
 namespace {
 
+constexpr short kVirtualLoop = 2;
 constexpr short kTimerLoop = 3;
 constexpr short kTimerDoneLoop = 4;
 constexpr short kTimerRunningLoop = 5;
@@ -23,14 +24,24 @@ void AddGroup(std::vector<CLogicTerm>& aTerms, short nGroup, const int16_t* anTe
 
 } // namespace
 
-CLogicGraph::CLogicGraph(const CSystem& system) {
+CLogicGraph::CLogicGraph(const CSystem& system) { Read(system, nullptr); }
+
+CLogicGraph::CLogicGraph(const CSystem& system, short nEdited, const CChannelRecord& edited)
+    : m_nEdited(CSystem::IsValidIndex(nEdited) && CSystem::IsEquationLoop(CSystem::LoopOf(nEdited))
+                    ? nEdited
+                    : -1) {
+    Read(system, &edited);
+}
+
+void CLogicGraph::Read(const CSystem& system, const CChannelRecord* pEdited) {
     for (short nIndex = 0; nIndex < CSystem::kEquationLoops * CSystem::kChannelsPerLoop; ++nIndex) {
-        const short nLoop = CSystem::LoopOf(nIndex);
-        const short nModule = CSystem::ModuleOf(nIndex);
-        const short nChannel = CSystem::ChannelOf(nIndex);
-        if (!system.IsEquationDefined(nModule, nChannel, nLoop))
+        const CChannelRecord& record =
+            nIndex == m_nEdited
+                ? *pEdited
+                : system.Channel(CSystem::ModuleOf(nIndex), CSystem::ChannelOf(nIndex),
+                                 CSystem::LoopOf(nIndex));
+        if (!CSystem::IsEquationDefined(record))
             continue;
-        const CChannelRecord& record = system.Channel(nModule, nChannel, nLoop);
         m_abEquation[nIndex] = true;
         m_abLatched[nIndex] = record.m_bMomentaryLatch != 0;
         m_aabGroupNot[nIndex][0] = record.m_bGroupNotA != 0;
@@ -70,6 +81,42 @@ bool CLogicGraph::IsGroupConstant(short nIndex, short nGroup) const {
             return true;
     }
     return false;
+}
+
+bool CLogicGraph::IsNeverDriven(short nIndex) const {
+    const short nLoop = CSystem::LoopOf(nIndex);
+    return CSystem::IsValidIndex(nIndex) && (nLoop == kVirtualLoop || nLoop == kTimerLoop) &&
+           !m_abEquation[nIndex];
+}
+
+short CLogicGraph::TimerOf(short nIndex) {
+    const short nLoop = CSystem::LoopOf(nIndex);
+    if (!CSystem::IsValidIndex(nIndex) || nLoop < kTimerLoop || nLoop > kTimerRunningLoop)
+        return -1;
+    return static_cast<short>(CSystem::ModuleOf(nIndex) * CSystem::kChannelsPerModule +
+                              CSystem::ChannelOf(nIndex));
+}
+
+short CLogicGraph::TimerDoneOf(short nIndex) {
+    if (TimerEnableOf(nIndex) < 0)
+        return -1;
+    return CSystem::MakeIndex(kTimerDoneLoop, CSystem::ModuleOf(nIndex),
+                              CSystem::ChannelOf(nIndex));
+}
+
+short CLogicGraph::TimerRunningOf(short nIndex) {
+    if (TimerEnableOf(nIndex) < 0)
+        return -1;
+    return CSystem::MakeIndex(kTimerRunningLoop, CSystem::ModuleOf(nIndex),
+                              CSystem::ChannelOf(nIndex));
+}
+
+const CLogicCircle* CLogicGraph::CircleOf(short nIndex) const {
+    for (const CLogicCircle& circle : m_aCircles) {
+        if (std::binary_search(circle.anChannels.begin(), circle.anChannels.end(), nIndex))
+            return &circle;
+    }
+    return nullptr;
 }
 
 short CLogicGraph::TimerEnableOf(short nIndex) {

@@ -32,12 +32,20 @@ struct CLogicCircle {
 class CLogicGraph {
 public:
     explicit CLogicGraph(const CSystem& system);
+    // The same with one channel's equation as an editor holds it, before it
+    // is stored.
+    CLogicGraph(const CSystem& system, short nEdited, const CChannelRecord& edited);
 
     // The present terms of a record in the order A1, A2, A3, B1, B2, B3.
     static std::vector<CLogicTerm> ReadTerms(const CChannelRecord& record);
 
     // Only loops 0 to 3 carry equations the controller runs.
     bool HasEquation(short nIndex) const { return m_abEquation[nIndex]; }
+    // A Virtual or Timer Enable channel without an equation: nothing but
+    // its power-up state ever sets it.
+    bool IsNeverDriven(short nIndex) const;
+    // The channel whose equation is the editor's; -1 for none.
+    short Edited() const { return m_nEdited; }
     // The present terms in the order A1, A2, A3, B1, B2, B3.
     const std::vector<CLogicTerm>& Terms(short nIndex) const { return m_aaTerms[nIndex]; }
     bool IsGroupNot(short nIndex, short nGroup) const { return m_aabGroupNot[nIndex][nGroup]; }
@@ -50,10 +58,20 @@ public:
     // The Timer Enable channel of the timer whose Done or Running channel
     // this is; -1 for any other channel.
     static short TimerEnableOf(short nIndex);
+    // The timer (0 to 159) of a Timer Enable, Done or Running channel; -1
+    // for any other channel.
+    static short TimerOf(short nIndex);
+    // The Timer Done and Timer Running channels of the timer of a Done or
+    // Running channel; -1 for any other channel.
+    static short TimerDoneOf(short nIndex);
+    static short TimerRunningOf(short nIndex);
     // In the order of their first channel, channels ascending.
     const std::vector<CLogicCircle>& Circles() const { return m_aCircles; }
+    // The circle the channel belongs to; null for none.
+    const CLogicCircle* CircleOf(short nIndex) const;
 
 private:
+    void Read(const CSystem& system, const CChannelRecord* pEdited);
     struct CDriver {
         short nSource;
         bool bInverting;
@@ -73,6 +91,7 @@ private:
     std::vector<CLogicTerm> m_aaTerms[kChannels];
     std::vector<CDriver> m_aaDrivers[kChannels];
     std::vector<CLogicCircle> m_aCircles;
+    short m_nEdited = -1;
 
     // The one strongly connected components pass.
     int m_nNextOrder = 0;

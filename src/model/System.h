@@ -272,6 +272,7 @@ public:
     // Any source outside 0..959 counts as absent.
     static bool IsTermPresent(short nSource) { return IsValidIndex(nSource); }
     bool IsEquationDefined(short nModule, short nChannel, short nLoop) const;
+    static bool IsEquationDefined(const CChannelRecord& record);
     bool IsCurEquationDefined();
     std::string GetEquationText(short nModule, short nChannel, short nLoop);
     std::string GetCurEquationText();

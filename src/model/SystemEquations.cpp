@@ -75,7 +75,10 @@ short CSystem::TermLoop(short nSource) { return IsTermPresent(nSource) ? LoopOf(
 // --- defined equations and their text ---
 
 bool CSystem::IsEquationDefined(short nModule, short nChannel, short nLoop) const {
-    const CChannelRecord& record = Record(nModule, nChannel, nLoop);
+    return IsEquationDefined(Record(nModule, nChannel, nLoop));
+}
+
+bool CSystem::IsEquationDefined(const CChannelRecord& record) {
     if (record.m_bMomentaryLatch)
         return true;
     for (int i = 0; i < 3; ++i) {

@@ -40,6 +40,8 @@ target_sources(corvel_core PRIVATE
     model/LogicGraph.cpp
     model/LogicTree.h
     model/LogicTree.cpp
+    model/LogicEquation.h
+    model/LogicEquation.cpp
     model/LogicExplanation.h
     model/LogicExplanation.cpp
     model/SystemFinding.h

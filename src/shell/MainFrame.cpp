@@ -103,6 +103,9 @@ CMainFrame::~CMainFrame() {
         m_pCommCtrl->SetPortOpen(false);
     }
     m_pSimulation->Stop();
+    // The protocol object lives on; its status lines no longer reach here.
+    if (m_pComm)
+        m_pComm->SetStatusLineListener(nullptr);
 }
 
 QAction* CMainFrame::Action(int nId) const {

@@ -1,6 +1,7 @@
 #include "controls/LampColumn.h"
 #include "diagnostics/LampClicks.h"
 #include "diagnostics/LampGrid.h"
+#include "diagnostics/LiveLogic.h"
 #include "diagnostics/LoopStatusController.h"
 #include "diagnostics/LoopStatusViewer.h"
 #include "link/FrameLists.h"
@@ -113,6 +114,35 @@ TEST_F(DiagnosticsEndToEnd, DoubleClickOrSpaceForcesTheChannelInTheController) {
         EXPECT_TRUE(WaitForLamps(dialog.Column(2), 0)) << way.szName;
     }
     EXPECT_TRUE(m_shell.m_aBoxes.empty());
+}
+
+// The explanation calls a double-clicked state forced until the controller
+// reports the channel in the other state (here the vehicle's switch moved)
+// or the port closes.
+TEST_F(DiagnosticsEndToEnd, ForcedMarkLastsUntilTheControllerReportsTheOtherState) {
+    const short kYellowC10 = CSystem::MakeIndex(1, 2, 9);
+    OpenPort();
+    sys.SetCurLoop(1);
+    CLoopStatusController& dialog = OpenMonitor();
+    CLiveLogic& live = frame.LiveLogic();
+    DoubleClickLamp(dialog.Column(2), 9);
+    EXPECT_TRUE(live.IsForced(kYellowC10));
+    EXPECT_TRUE(WaitForLamps(dialog.Column(2), 512));
+    EXPECT_TRUE(live.IsForced(kYellowC10)) << "reported in the state it was forced to";
+
+    EXPECT_EQ(m_pSim->Console("set yellow C 10 0"), "ok Yellow_Chl_C10 0");
+    EXPECT_TRUE(WaitForLamps(dialog.Column(2), 0));
+    EXPECT_FALSE(live.IsForced(kYellowC10));
+
+    DoubleClickLamp(dialog.Column(2), 9);
+    EXPECT_TRUE(live.IsForced(kYellowC10));
+    m_pMonitor.reset();
+    Trigger(ID_PORT_OPEN);
+    ASSERT_FALSE(frame.IsPortOpen());
+    EXPECT_FALSE(live.IsForced(kYellowC10));
+    Trigger(ID_PORT_OPEN);
+    ASSERT_TRUE(frame.IsPortOpen());
+    EXPECT_FALSE(live.IsForced(kYellowC10)) << "a new opening knows nothing forced before";
 }
 
 TEST_F(DiagnosticsEndToEnd, ProcessorButtonAndClosingSwitchTheBooleanProcessor) {

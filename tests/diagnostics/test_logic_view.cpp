@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -14,7 +15,7 @@ using namespace CheckSystems;
 
 namespace {
 
-constexpr short kBlueB1 = 10;
+constexpr short kBlueB1 = 10, kBlueB2 = 11;
 
 // The explorer over a system of its own; the live logic stands for a port
 // that is open, its loop reports counted by the test.
@@ -68,7 +69,8 @@ TEST_F(LogicViewTest, TreeShowsEachEquationDownToTheInputsWithCirclesAndTimers) 
     EXPECT_EQ(virtualA1.child(0)->text(4), "circle: shown higher up this branch");
     EXPECT_EQ(virtualA1.child(0)->childCount(), 0);
     QTreeWidgetItem& timer = *virtualA1.child(1);
-    EXPECT_EQ(timer.text(4), "timer 0, reload 2.5 s, enabled by TmrEnbl A1: Q=(Door switch)");
+    EXPECT_EQ(timer.text(4), "Timer A1 (FAST 1, 2.5 s), enabled by TmrEnbl A1: Q=(Door switch)");
+    EXPECT_EQ(timer.toolTip(4), timer.text(4)) << "a long equation reads whole in its tip";
     EXPECT_EQ(Column(timer, 0), (QStringList{"A: Blue B1"}));
     EXPECT_EQ(root.child(1)->childCount(), 0) << "an input";
     EXPECT_EQ(pView->ModeText(), "");
@@ -168,5 +170,75 @@ TEST_F(LogicViewTest, TreeTakesTheFocusAndIsATabStop) {
         auto* pButton = qobject_cast<QAbstractButton*>(pFocus);
         astrStops << (pButton ? pButton->text() : pFocus->metaObject()->className());
     } while (QApplication::focusWidget() != &tree && astrStops.size() < 10);
-    EXPECT_EQ(astrStops.join(", ").toStdString(), "Close, QTabBar, QTreeWidget");
+    EXPECT_EQ(astrStops.join(", ").toStdString(), "Close, QPlainTextEdit, QTabBar, QTreeWidget");
+}
+
+// However long, the explanation reads whole: wrapped, scrolled, selectable.
+TEST_F(LogicViewTest, ExplanationIsWrappedScrolledAndSelectable) {
+    for (short i = 0; i < 12; ++i)
+        Equation(sys, static_cast<short>(kVirtualA2 + i),
+                 {{static_cast<short>(kVirtualA2 + i + 1)}});
+    Equation(sys, kBlueC4, {{kVirtualA2}});
+    auto pView = Open(kBlueC4, &m_live);
+    for (int nLoop : {0, 2})
+        m_anLines[nLoop] = 1;
+    pView->RefreshStates();
+    const QString strText = pView->ExplanationText();
+    EXPECT_TRUE(strText.startsWith("Blue C4 is off because Virtual B4, which has no equation, is "
+                                   "off. Step by step: Blue C4 is off because Virtual A2 is off;"))
+        << strText.toStdString();
+    EXPECT_TRUE(
+        strText.endsWith("Virtual B3 is off because Virtual B4, which has no equation, is off"))
+        << "nothing cut";
+    auto* pBox = pView->findChild<QPlainTextEdit*>("editExplanation");
+    ASSERT_NE(pBox, nullptr);
+    EXPECT_TRUE(pBox->isReadOnly());
+    EXPECT_EQ(pBox->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_TRUE(pBox->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+    EXPECT_EQ(pBox->accessibleName(), "Explanation");
+}
+
+// A double-clicked state is forced until a status line reports the channel
+// in the other state, or the port closes.
+TEST_F(LogicViewTest, ForcedMarkLastsUntilAStatusLineReportsTheOtherState) {
+    auto pView = Open(kBlueB1, &m_live);
+    m_anLines[0] = 1;
+    sys.SetChannelStateAt(1, 0, 0, 1);
+    m_live.SetForced(kBlueB1, true);
+    pView->RefreshStates();
+    EXPECT_EQ(pView->ExplanationText(), "Blue B1 (Door switch) is on: its state was forced");
+    m_live.OnStatusLine(0);
+    EXPECT_TRUE(m_live.IsForced(kBlueB1)) << "reported in its forced state";
+    sys.SetChannelStateAt(1, 0, 0, 0);
+    m_live.OnStatusLine(2);
+    EXPECT_TRUE(m_live.IsForced(kBlueB1)) << "another loop's line";
+    m_live.OnStatusLine(0);
+    pView->RefreshStates();
+    EXPECT_EQ(pView->ExplanationText(), "Blue B1 (Door switch) is off: no equation drives it");
+
+    m_live.SetForced(kBlueB1, false);
+    EXPECT_TRUE(m_live.IsForced(kBlueB1));
+    m_bPortOpen = false;
+    EXPECT_FALSE(m_live.IsForced(kBlueB1));
+    m_bPortOpen = true;
+    m_live.ForgetController();
+    EXPECT_FALSE(m_live.IsForced(kBlueB1));
+}
+
+// Opened from the Boolean editor, the explorer shows and explains the
+// equation the editor holds, not the stored one, as the editor's lamps do.
+TEST_F(LogicViewTest, FromTheEditorItExplainsTheEquationBeingEdited) {
+    Select(0, 0, 2);
+    sys.Preview() = Record(sys, kBlueA3);
+    sys.SetPreviewTermA(0, kBlueB2);
+    sys.SetPreviewTermB(0, -1);
+    sys.SetChannelStateAt(1, 1, 0, 1);
+    auto pView = Open(kBlueA3, &m_live);
+    m_anLines[0] = 1;
+    pView->ShowEditedEquation();
+    QTreeWidgetItem& root = *pView->DriversTree().topLevelItem(0);
+    EXPECT_EQ(root.text(4), "Q=(Blue_Chl_B2) (being edited)");
+    EXPECT_EQ(Column(root, 0), (QStringList{"A: Blue B2"}));
+    EXPECT_EQ(root.text(3), "A on = on");
+    EXPECT_EQ(pView->ExplanationText(), "Blue A3 (being edited) gives on because Blue B2 is on");
 }

@@ -139,8 +139,9 @@ TEST_F(LogicViewEndToEnd, ExplorerFromTheControllerIsReadOnlyAndLeavesItsLoopRep
         EXPECT_EQ(pView->ModeText(), "Read only: the loop status controller is open");
         EXPECT_EQ(Received(), Joined({kContinue, {":L21\r"}})) << "the Blue loop reports already";
         EXPECT_TRUE(WaitForText([pView] { return pView->ExplanationText(); },
-                                "Blue A3 is off because Virtual A1 is off; Virtual A1 is off "
-                                "because Blue B1 (Door switch) is off"));
+                                "Blue A3 is off because Blue B1 (Door switch) is off. Step by "
+                                "step: Blue A3 is off because Virtual A1 is off; Virtual A1 is "
+                                "off because Blue B1 (Door switch) is off"));
         dialog.reject();
     });
     m_pMonitor->findChild<QAbstractButton*>("buttonExplorer")->click();
@@ -192,11 +193,17 @@ TEST_F(LogicViewEndToEnd, PickerOpensAnEditableExplorerAndTheEditorReadOnlyOnes)
             QTimer::singleShot(0, pButton, &QAbstractButton::click);
         };
     };
-    auto readOnly = [](QDialog& dialog) {
-        auto* pView = qobject_cast<CLogicView*>(&dialog);
-        ASSERT_NE(pView, nullptr);
-        EXPECT_EQ(pView->ModeText(), "Read only: the Boolean editor is open");
-        dialog.reject();
+    // The editor's own explorer shows the equation being edited; one opened
+    // from the report, on whatever channel, the stored ones.
+    auto readOnly = [](bool bEdited) {
+        return [bEdited](QDialog& dialog) {
+            auto* pView = qobject_cast<CLogicView*>(&dialog);
+            ASSERT_NE(pView, nullptr);
+            EXPECT_EQ(pView->ModeText(), "Read only: the Boolean editor is open");
+            EXPECT_EQ(pView->DriversTree().topLevelItem(0)->text(4).endsWith(" (being edited)"),
+                      bEdited);
+            dialog.reject();
+        };
     };
     CModalScript script;
     script.Then(click("buttonExplorer"))
@@ -213,10 +220,10 @@ TEST_F(LogicViewEndToEnd, PickerOpensAnEditableExplorerAndTheEditorReadOnlyOnes)
             EXPECT_NE(qobject_cast<CBooleanEditor*>(&dialog), nullptr);
             click("buttonExplorer")(dialog);
         })
-        .Then(readOnly)
+        .Then(readOnly(true))
         .Then(click("buttonWhereUsed"))
         .Then(click("buttonExplorer"))
-        .Then(readOnly)
+        .Then(readOnly(false))
         .Then(CModalScript::Reject())
         .Then(CModalScript::Reject())
         .Then(CModalScript::Reject())
