@@ -23,6 +23,7 @@
 #include "link/CompareDlg.h"
 #include "link/PortSettingsDlg.h"
 #include "link/SerialView.h"
+#include "link/TransferCommands.h"
 #include "link/WaitIndicator.h"
 #include "moduletypes/AssignModuleTypeDlg.h"
 #include "moduletypes/ModuleTypeDlg.h"
@@ -280,6 +281,14 @@ const std::vector<CShot>& AllShots() {
          [](CShotScene&) {
              return Box("Changes have been made. Do you wish to save?", EBoxButtons::YesNo,
                         EBoxIcon::Question);
+         }},
+        {"BoxTransferErrors",
+         [](CShotScene&) -> Shot {
+             return CDesktopShell::MakeBox(
+                 {"THE SYSTEM HAS 2 ERRORS (Utility > Check system). TRANSFER ANYWAY?",
+                  EBoxButtons::YesNo, EBoxIcon::Exclamation, EBoxAnswer::No,
+                  CTransferCommands::kCheckSystemButtonText},
+                 nullptr);
          }},
         {"BoxRefusal",
          [](CShotScene&) {
