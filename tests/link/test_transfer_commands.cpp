@@ -257,7 +257,7 @@ TEST_F(TransferTest, TheFinalBoxSaysWhatTheControllerIsMissing) {
         {CSystem::GroupSystem, ":XW",
          "the sleep mode wake-up and inactivity intervals were not sent"},
         {CSystem::GroupSystem, ":X", "sleep mode was not sent"},
-        {CSystem::GroupSystem, ":TR10", "timers from timer 17 on were not sent"},
+        {CSystem::GroupSystem, ":TR10", "timers from Timer B7 on were not sent"},
         {CSystem::GroupSystem, ":HI02", "high speed pairs from pair 3 on were not sent"},
         {CSystem::GroupModule, ":L002", "BLUE LOOP channel labels from A3 on were not sent"},
     };

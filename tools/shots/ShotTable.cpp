@@ -91,8 +91,8 @@ Shot Compare(CShotScene& s) {
     const std::vector<CSystemDifference> aDiffs = {
         {"BLUE LOOP A1 label", "HEADLIGHTS LEFT", "Blue_Chl_A1", false},
         {"BLUE LOOP A3 equation", "A1 + A2", "A1", false},
-        {"Timer 12 reload", "4.5 s", "10.0 s", false},
-        {"Timer 12 current", "0.0 s", "3.2 s", true},
+        {"Timer B2 (FAST 2) reload", "4.5 s", "10.0 s", false},
+        {"Timer B2 (FAST 2) current", "0.0 s", "3.2 s", true},
         {"High speed pair 1 input", "A7", "_", false},
     };
     return std::make_unique<CCompareDlg>(aDiffs, s.shell);
