@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -76,25 +78,87 @@ bool ParseBits(const std::string& strText, float& fValue) {
     return true;
 }
 
+// The steps from one text to the other, a neighbouring pair swapped
+// counting as one: "lable" is one step from "label".
+std::size_t Distance(const std::string& strA, const std::string& strB) {
+    std::vector<std::vector<std::size_t>> aanSteps(strA.size() + 1,
+                                                   std::vector<std::size_t>(strB.size() + 1));
+    for (std::size_t i = 0; i <= strA.size(); ++i)
+        aanSteps[i][0] = i;
+    for (std::size_t j = 0; j <= strB.size(); ++j)
+        aanSteps[0][j] = j;
+    for (std::size_t i = 1; i <= strA.size(); ++i) {
+        for (std::size_t j = 1; j <= strB.size(); ++j) {
+            const std::size_t nChange = strA[i - 1] == strB[j - 1] ? 0 : 1;
+            aanSteps[i][j] = std::min(
+                {aanSteps[i - 1][j] + 1, aanSteps[i][j - 1] + 1, aanSteps[i - 1][j - 1] + nChange});
+            if (i > 1 && j > 1 && strA[i - 1] == strB[j - 2] && strA[i - 2] == strB[j - 1])
+                aanSteps[i][j] = std::min(aanSteps[i][j], aanSteps[i - 2][j - 2] + 1);
+        }
+    }
+    return aanSteps[strA.size()][strB.size()];
+}
+
+// The known key a typing slip would have made strKey of, "" when none is
+// that near: at most two steps, and fewer than half its letters.
+std::string NearestKey(const std::string& strKey, std::initializer_list<const char*> aszKeys) {
+    if (strKey.size() > InputQuote::kMaxCharacters)
+        return {};
+    std::string strNearest;
+    std::size_t nBest = 3;
+    for (const char* szKey : aszKeys) {
+        const std::string strKnown = szKey;
+        const std::size_t nDistance = Distance(strKey, strKnown);
+        if (nDistance < nBest && 2 * nDistance < strKnown.size()) {
+            nBest = nDistance;
+            strNearest = strKnown;
+        }
+    }
+    return strNearest;
+}
+
 // One reading: the first value that breaks the form is kept as the error,
 // and every later step does nothing, so the steps need no checks between them.
+// An entry that names its channel, module or timer is named so in a message
+// about any of its keys.
 class CReading {
 public:
     explicit CReading(CSystem& system) : m_system(system) {}
 
     bool Root(const Json& root);
     const std::string& Error() const { return m_strError; }
+    // The key of the value that broke the form, "" for the whole text.
+    const std::string& ErrorKey() const { return m_strErrorKey; }
 
 private:
+    struct CEntry {
+        std::string strKey;
+        std::string strNameKey;
+        std::string strName;
+    };
+
     bool Fail(const std::string& strKey, const std::string& strReason) {
-        if (m_strError.empty())
-            m_strError = (strKey.empty() ? std::string("(top)") : strKey) + ": " + strReason;
+        if (!m_strError.empty())
+            return false;
+        m_strErrorKey = strKey;
+        m_strError =
+            (strKey.empty() ? std::string("(top)") : strKey) + EntryName(strKey) + ": " + strReason;
         return false;
     }
     bool Ok() const { return m_strError.empty(); }
+    // " of Blue C3" for a key of the entry being read, but its name key.
+    std::string EntryName(const std::string& strKey) const;
+    void Name(const std::string& strKey, const char* szNameKey, const std::string& strName) {
+        m_entry = {strKey, Member(strKey, szNameKey), strName};
+    }
 
+    bool IsObject(const Json& value, const std::string& strKey);
+    bool KnownKeys(const Json& value, const std::string& strKey,
+                   std::initializer_list<const char*> aszKeys);
     bool Object(const Json& value, const std::string& strKey,
-                std::initializer_list<const char*> aszKeys);
+                std::initializer_list<const char*> aszKeys) {
+        return IsObject(value, strKey) && KnownKeys(value, strKey, aszKeys);
+    }
     bool Array(const Json& value, const std::string& strKey, std::size_t nSize = 0);
     bool Number(const Json& value, const std::string& strKey, long long nMin, long long nMax,
                 long long& nNumber);
@@ -122,23 +186,44 @@ private:
 
     CSystem& m_system;
     std::string m_strError;
+    std::string m_strErrorKey;
+    CEntry m_entry;
     bool m_abTimerSeen[CSystem::kTimers] = {};
     bool m_abModuleSeen[CSystem::kLoops * CSystem::kModulesPerLoop] = {};
     bool m_abChannelSeen[CSystem::kChannels] = {};
 };
 
-bool CReading::Object(const Json& value, const std::string& strKey,
-                      std::initializer_list<const char*> aszKeys) {
+std::string CReading::EntryName(const std::string& strKey) const {
+    const std::string& strEntry = m_entry.strKey;
+    const bool bWithin = !strEntry.empty() && strKey.compare(0, strEntry.size(), strEntry) == 0 &&
+                         strKey.size() > strEntry.size() && strKey[strEntry.size()] == '.';
+    if (!bWithin || strKey == m_entry.strNameKey)
+        return {};
+    return " of " + m_entry.strName;
+}
+
+bool CReading::IsObject(const Json& value, const std::string& strKey) {
     if (!Ok())
         return false;
     if (!value.is_object())
         return Fail(strKey, "must be an object");
+    return true;
+}
+
+bool CReading::KnownKeys(const Json& value, const std::string& strKey,
+                         std::initializer_list<const char*> aszKeys) {
+    if (!Ok())
+        return false;
     for (const auto& item : value.items()) {
         bool bKnown = false;
         for (const char* szKey : aszKeys)
             bKnown = bKnown || item.key() == szKey;
-        if (!bKnown)
-            return Fail(Member(strKey, item.key()), "is not a key of this form");
+        if (bKnown)
+            continue;
+        const std::string strNearest = NearestKey(item.key(), aszKeys);
+        return Fail(Member(strKey, item.key()),
+                    "is not a key of this form" +
+                        (strNearest.empty() ? "" : "; did you mean " + strNearest + "?"));
     }
     return true;
 }
@@ -266,8 +351,10 @@ template <typename Each> void CReading::List(const Json& root, const char* szKey
     if (!root.contains(szKey) || !Array(root[szKey], szKey))
         return;
     const Json& list = root[szKey];
-    for (std::size_t i = 0; i < list.size() && Ok(); ++i)
+    for (std::size_t i = 0; i < list.size() && Ok(); ++i) {
+        m_entry = {};
         (this->*each)(list[i], Element(szKey, i));
+    }
 }
 
 // What ResetToDefaults leaves alone among the stored fields.
@@ -361,10 +448,15 @@ void CReading::HiSpeedPairs(const Json& pairs, const std::string& strKey) {
 }
 
 void CReading::Timer(const Json& timer, const std::string& strKey) {
-    if (!Object(timer, strKey, {"timer", "reload", "current"}))
+    if (!IsObject(timer, strKey))
+        return;
+    short nTimer = 0;
+    if (timer.contains("timer") && timer["timer"].is_string() &&
+        ChannelNames::ParseTimer(timer["timer"].get_ref<const std::string&>(), nTimer))
+        Name(strKey, "timer", ChannelNames::TimerTitle(nTimer));
+    if (!KnownKeys(timer, strKey, {"timer", "reload", "current"}))
         return;
     const std::string strName = Member(strKey, "timer");
-    short nTimer = 0;
     if (!timer.contains("timer") || !timer["timer"].is_string()) {
         Fail(strName, "must name the timer, as \"C3\"");
         return;
@@ -375,7 +467,7 @@ void CReading::Timer(const Json& timer, const std::string& strKey) {
         return;
     }
     if (m_abTimerSeen[nTimer]) {
-        Fail(strName, "timer " + strTimer + " is given twice");
+        Fail(strName, ChannelNames::TimerTitle(nTimer) + " is given twice");
         return;
     }
     m_abTimerSeen[nTimer] = true;
@@ -387,7 +479,13 @@ void CReading::Timer(const Json& timer, const std::string& strKey) {
 }
 
 void CReading::Module(const Json& module, const std::string& strKey) {
-    if (!Object(module, strKey, {"module", "label", "type"}))
+    if (!IsObject(module, strKey))
+        return;
+    short nLoop = 0, nModule = 0;
+    if (module.contains("module") && module["module"].is_string() &&
+        ChannelNames::ParseModule(module["module"].get_ref<const std::string&>(), nLoop, nModule))
+        Name(strKey, "module", ChannelNames::Module(nLoop, nModule));
+    if (!KnownKeys(module, strKey, {"module", "label", "type"}))
         return;
     const std::string strName = Member(strKey, "module");
     if (!module.contains("module") || !module["module"].is_string()) {
@@ -395,7 +493,6 @@ void CReading::Module(const Json& module, const std::string& strKey) {
         return;
     }
     const std::string& strModule = module["module"].get_ref<const std::string&>();
-    short nLoop = 0, nModule = 0;
     if (!ChannelNames::ParseModule(strModule, nLoop, nModule)) {
         Fail(strName, Quoted(strModule) + " is not a module (Blue, Yellow, Virtual, TmrEnbl, " +
                           "TmrDone or TmrRun, then A to P)");
@@ -403,7 +500,7 @@ void CReading::Module(const Json& module, const std::string& strKey) {
     }
     bool& bSeen = m_abModuleSeen[nLoop * CSystem::kModulesPerLoop + nModule];
     if (bSeen) {
-        Fail(strName, strModule + " is given twice");
+        Fail(strName, ChannelNames::Module(nLoop, nModule) + " is given twice");
         return;
     }
     bSeen = true;
@@ -416,9 +513,15 @@ void CReading::Module(const Json& module, const std::string& strKey) {
 }
 
 void CReading::Channel(const Json& channel, const std::string& strKey) {
-    if (!Object(channel, strKey,
-                {"channel", "label", "state", "reserved", "output", "momentaryLatch", "powerUpOn",
-                 "equation", "reservedFields"}))
+    if (!IsObject(channel, strKey))
+        return;
+    short nNamed = 0;
+    if (channel.contains("channel") && channel["channel"].is_string() &&
+        ChannelNames::ParseChannel(channel["channel"].get_ref<const std::string&>(), nNamed))
+        Name(strKey, "channel", ChannelNames::Channel(nNamed));
+    if (!KnownKeys(channel, strKey,
+                   {"channel", "label", "state", "reserved", "output", "momentaryLatch",
+                    "powerUpOn", "equation", "reservedFields"}))
         return;
     const std::string strName = Member(strKey, "channel");
     if (!channel.contains("channel") || !channel["channel"].is_string()) {
@@ -537,6 +640,6 @@ bool CSystemJsonReader::Read(const std::string& strText, CSystem& system, std::s
     CReading reading(system);
     if (reading.Root(root))
         return true;
-    strError = reading.Error();
+    strError = CJsonShapeCheck::Locate(strText, reading.ErrorKey()).Text() + ": " + reading.Error();
     return false;
 }

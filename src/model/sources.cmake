@@ -24,6 +24,8 @@ target_sources(corvel_core PRIVATE
     model/SystemJsonFormat.h
     model/InputQuote.h
     model/InputQuote.cpp
+    model/JsonTextPosition.h
+    model/JsonTextPosition.cpp
     model/JsonShapeCheck.h
     model/JsonShapeCheck.cpp
     model/SystemJsonReader.h
