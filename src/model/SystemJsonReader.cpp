@@ -4,12 +4,12 @@
 #include "model/CodePage.h"
 #include "model/InputQuote.h"
 #include "model/JsonShapeCheck.h"
+#include "model/NearestKey.h"
 #include "model/System.h"
 #include "model/SystemJsonFormat.h"
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <initializer_list>
 #include <limits>
-#include <vector>
 
 namespace {
 
@@ -76,45 +75,6 @@ bool ParseBits(const std::string& strText, float& fValue) {
         return false;
     fValue = std::bit_cast<float>(nBits);
     return true;
-}
-
-// The steps from one text to the other, a neighbouring pair swapped
-// counting as one: "lable" is one step from "label".
-std::size_t Distance(const std::string& strA, const std::string& strB) {
-    std::vector<std::vector<std::size_t>> aanSteps(strA.size() + 1,
-                                                   std::vector<std::size_t>(strB.size() + 1));
-    for (std::size_t i = 0; i <= strA.size(); ++i)
-        aanSteps[i][0] = i;
-    for (std::size_t j = 0; j <= strB.size(); ++j)
-        aanSteps[0][j] = j;
-    for (std::size_t i = 1; i <= strA.size(); ++i) {
-        for (std::size_t j = 1; j <= strB.size(); ++j) {
-            const std::size_t nChange = strA[i - 1] == strB[j - 1] ? 0 : 1;
-            aanSteps[i][j] = std::min(
-                {aanSteps[i - 1][j] + 1, aanSteps[i][j - 1] + 1, aanSteps[i - 1][j - 1] + nChange});
-            if (i > 1 && j > 1 && strA[i - 1] == strB[j - 2] && strA[i - 2] == strB[j - 1])
-                aanSteps[i][j] = std::min(aanSteps[i][j], aanSteps[i - 2][j - 2] + 1);
-        }
-    }
-    return aanSteps[strA.size()][strB.size()];
-}
-
-// The known key a typing slip would have made strKey of, "" when none is
-// that near: at most two steps, and fewer than half its letters.
-std::string NearestKey(const std::string& strKey, std::initializer_list<const char*> aszKeys) {
-    if (strKey.size() > InputQuote::kMaxCharacters)
-        return {};
-    std::string strNearest;
-    std::size_t nBest = 3;
-    for (const char* szKey : aszKeys) {
-        const std::string strKnown = szKey;
-        const std::size_t nDistance = Distance(strKey, strKnown);
-        if (nDistance < nBest && 2 * nDistance < strKnown.size()) {
-            nBest = nDistance;
-            strNearest = strKnown;
-        }
-    }
-    return strNearest;
 }
 
 // One reading: the first value that breaks the form is kept as the error,
@@ -220,7 +180,7 @@ bool CReading::KnownKeys(const Json& value, const std::string& strKey,
             bKnown = bKnown || item.key() == szKey;
         if (bKnown)
             continue;
-        const std::string strNearest = NearestKey(item.key(), aszKeys);
+        const std::string strNearest = NearestKey::Among(item.key(), aszKeys);
         return Fail(Member(strKey, item.key()),
                     "is not a key of this form" +
                         (strNearest.empty() ? "" : "; did you mean " + strNearest + "?"));

@@ -26,6 +26,8 @@ target_sources(corvel_core PRIVATE
     model/InputQuote.cpp
     model/JsonTextPosition.h
     model/JsonTextPosition.cpp
+    model/NearestKey.h
+    model/NearestKey.cpp
     model/JsonShapeCheck.h
     model/JsonShapeCheck.cpp
     model/SystemJsonReader.h
