@@ -253,6 +253,8 @@ const std::vector<CShot>& AllShots() {
         {"HiSpeedDlg", HiSpeed},
         {"TimerDlg",
          [](CShotScene& s) -> Shot {
+             // A reload between two steps shows what the controller runs.
+             s.sys.SetTimerReload(1, 0.35f);
              return std::make_unique<CTimerDlg>(
                  s.sys, s.shell, [] {}, [] {});
          }},
