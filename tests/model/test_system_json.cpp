@@ -327,6 +327,11 @@ const CRefusal kRefusals[] = {
     {"KeyInAnotherCase", HEAD R"("channels": [{"channel": "Blue A1", "Label": "X"}]})",
      "line 1, column 79: channels[0].Label of Blue A1: is not a key of this form; did you mean "
      "label?"},
+    {"ColumnsCountCharactersAndEscapedQuotes",
+     HEAD "\"channels\": [{\"channel\": \"Blue A1\", \"label\": \"T\xC3\xBCr \\\"7\\\"\", "
+          "\"outpt\": true}]}",
+     "line 1, column 101: channels[0].outpt of Blue A1: is not a key of this form; did you mean "
+     "output?"},
     {"ChannelKeyMisspelled", HEAD R"("channels": [{"chanel": "Blue A3"}]})",
      "line 1, column 57: channels[0].chanel: is not a key of this form; did you mean channel?"},
     {"ChannelTwiceInAnotherCase",
