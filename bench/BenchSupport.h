@@ -15,11 +15,11 @@ public:
     explicit CBenchShell(EBoxAnswer answer) : m_answer(answer) {}
 
     EBoxAnswer MessageBox(const std::string& strText, EBoxButtons, EBoxIcon) override {
-        if (strText.ends_with("TRANSFER ANYWAY?"))
-            return EBoxAnswer::Yes;
         m_strLastBox = strText;
         return m_answer;
     }
+    // The one question asked through Ask is the transfer's about errors.
+    EBoxAnswer Ask(const CBoxQuestion&) override { return EBoxAnswer::Yes; }
     bool AskFileName(const CFileDialogRequest&, std::string&) override { return false; }
     void SetStatusText(const std::string&) override {}
     void UpdateTitle() override {}

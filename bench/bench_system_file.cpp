@@ -26,6 +26,9 @@ public:
         std::fprintf(stderr, "message: %s\n", strText.c_str());
         return EBoxAnswer::Ok;
     }
+    EBoxAnswer Ask(const CBoxQuestion& question) override {
+        return MessageBox(question.strText, question.buttons, question.icon);
+    }
     bool AskFileName(const CFileDialogRequest&, std::string&) override { return false; }
     void SetStatusText(const std::string&) override {}
     void UpdateTitle() override {}

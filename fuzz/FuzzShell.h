@@ -16,6 +16,7 @@ public:
     EBoxAnswer MessageBox(const std::string&, EBoxButtons, EBoxIcon) override {
         return EBoxAnswer::Ok;
     }
+    EBoxAnswer Ask(const CBoxQuestion& question) override { return question.defaultAnswer; }
     bool AskFileName(const CFileDialogRequest&, std::string&) override { return false; }
     void SetStatusText(const std::string&) override {}
     void UpdateTitle() override {}

@@ -44,3 +44,8 @@ EBoxAnswer CCliShell::MessageBox(const std::string& strText, EBoxButtons buttons
     }
     return EBoxAnswer::No;
 }
+
+// The third button opens a window, which a shell has not got.
+EBoxAnswer CCliShell::Ask(const CBoxQuestion& question) {
+    return MessageBox(question.strText, question.buttons, question.icon);
+}

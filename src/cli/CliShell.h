@@ -21,6 +21,7 @@ public:
     const std::vector<std::string>& BoxTexts() const { return m_astrBoxes; }
 
     EBoxAnswer MessageBox(const std::string& strText, EBoxButtons buttons, EBoxIcon icon) override;
+    EBoxAnswer Ask(const CBoxQuestion& question) override;
     bool AskFileName(const CFileDialogRequest&, std::string&) override { return false; }
     void SetStatusText(const std::string&) override {}
     void UpdateTitle() override {}

@@ -23,6 +23,8 @@ public:
     void ShowBusyCursor(bool) override {}
     ESaveResult SaveSystemAs() override { return ESaveResult::Failed; }
     const CModuleTypes* ModuleTypesToCheck() const override { return nullptr; }
+    // Never asked: nothing is checked before a transfer here.
+    void OpenSystemCheck() override {}
     bool PickObjectGroup() override;
     bool PickModule() override { return false; }
     bool PickChannel() override { return false; }

@@ -4,8 +4,10 @@
 #include "editors/FieldCheck.h"
 #include "editors/ReadOnlyLook.h"
 #include "editors/SteppingBar.h"
+#include "model/ChannelNames.h"
 #include "model/ShellServices.h"
 #include "model/System.h"
+#include "model/TimerCount.h"
 #include "shell/HelpRouter.h"
 #include "shell/Text.h"
 
@@ -30,6 +32,19 @@ template <class T> T& Child(const QWidget& dialog, const char* szName, short nCh
     return *dialog.findChild<T*>(QString("%1%2").arg(szName).arg(nChannel + 1));
 }
 
+// The seconds the controller runs for a field's text, as its text, or ""
+// when that is what was typed or the field would be refused anyway.
+std::string TypedAsRun(const QLineEdit& edit, float fMin, float fMax, bool bReload, bool bFast) {
+    float fTyped = 0.0f;
+    std::string strMessage;
+    if (!CFieldCheck::ReadFloat(FromQString(edit.text()), fMin, fMax, fTyped, strMessage))
+        return {};
+    const CTimerCount count =
+        bReload ? CTimerCount::Reload(fTyped, bFast) : CTimerCount::Current(fTyped, bFast);
+    const std::string strRun = CFieldCheck::FloatText(count.Nearest() * CTimerCount::Unit(bFast));
+    return strRun == CFieldCheck::FloatText(fTyped) ? std::string() : strRun;
+}
+
 } // namespace
 
 CTimerDlg::CTimerDlg(CSystem& sys, CShellServices& shell, std::function<void()> fnRetrieveModule,
@@ -48,12 +63,18 @@ CTimerDlg::CTimerDlg(CSystem& sys, CShellServices& shell, std::function<void()> 
     // included.
     for (short nChannel = 0; nChannel < CSystem::kChannelsPerModule; ++nChannel)
         for (QLineEdit* pEdit : {&ReloadEdit(nChannel), &CurrentEdit(nChannel)})
-            connect(pEdit, &QLineEdit::textChanged, this, [this] { m_bTimersChanged = true; });
+            connect(pEdit, &QLineEdit::textChanged, this, [this, nChannel] {
+                m_bTimersChanged = true;
+                ShowTypedAsRun(nChannel);
+            });
     RefreshTimers();
     m_bTimersChanged = false;
 
-    connect(m_ui->checkChangeCurrent, &QCheckBox::toggled, this,
-            [this](bool bOn) { m_bChangeCurrent = bOn; });
+    connect(m_ui->checkChangeCurrent, &QCheckBox::toggled, this, [this](bool bOn) {
+        m_bChangeCurrent = bOn;
+        for (short nChannel = 0; nChannel < CSystem::kChannelsPerModule; ++nChannel)
+            ShowTypedAsRun(nChannel);
+    });
     connect(m_ui->buttonSave, &QPushButton::clicked, this, &CTimerDlg::SaveTimers);
     connect(m_ui->buttonRetrieve, &QPushButton::clicked, this, &CTimerDlg::OnRetrieve);
     connect(m_ui->buttonTransmit, &QPushButton::clicked, this, &CTimerDlg::OnTransmit);
@@ -69,6 +90,28 @@ QLineEdit& CTimerDlg::ReloadEdit(short nChannel) const {
 
 QLineEdit& CTimerDlg::CurrentEdit(short nChannel) const {
     return Child<QLineEdit>(*this, "editCurrent", nChannel);
+}
+
+QLabel& CTimerDlg::AsRunLabel(short nChannel) const {
+    return Child<QLabel>(*this, "labelAsRun", nChannel);
+}
+
+// A current value typed counts only while CHANGE CURRENT is ticked.
+void CTimerDlg::ShowTypedAsRun(short nChannel) {
+    const CTimerLimits& limits = LimitsOf(nChannel);
+    const bool bFast = CSystem::IsFastTimer(nChannel);
+    const std::string strReload =
+        TypedAsRun(ReloadEdit(nChannel), limits.fReloadMin, limits.fReloadMax, true, bFast);
+    const std::string strCurrent = m_bChangeCurrent
+                                       ? TypedAsRun(CurrentEdit(nChannel), limits.fCurrentMin,
+                                                    limits.fCurrentMax, false, bFast)
+                                       : std::string();
+    std::string strText;
+    if (!strReload.empty())
+        strText = "runs as " + strReload + " s";
+    if (!strCurrent.empty())
+        strText += (strText.empty() ? "current runs as " : "; current as ") + strCurrent + " s";
+    AsRunLabel(nChannel).setText(ToQString(strText));
 }
 
 void CTimerDlg::RefreshTimers() {
@@ -138,12 +181,11 @@ void CTimerDlg::ShowValuesAsRun() {
     for (short nChannel = 0; nChannel < CSystem::kChannelsPerModule; ++nChannel) {
         const short nTimer =
             static_cast<short>(m_nTimerModule * CSystem::kChannelsPerModule + nChannel);
-        const std::string strRow = CSystem::IsFastTimer(nChannel)
-                                       ? "FAST " + std::to_string(nChannel + 1)
-                                       : "SLOW " + std::to_string(nChannel - 5);
-        note(strRow, m_sys.GetTimerReload(nTimer), m_sys.GetTimerReloadAsRun(nTimer));
+        const std::string strTimer =
+            ChannelNames::TimerTitle(nTimer) + " (" + ChannelNames::TimerRow(nTimer) + ")";
+        note(strTimer, m_sys.GetTimerReload(nTimer), m_sys.GetTimerReloadAsRun(nTimer));
         if (m_bChangeCurrent)
-            note(strRow + " current", m_sys.GetTimerCurrent(nTimer),
+            note(strTimer + " current value", m_sys.GetTimerCurrent(nTimer),
                  m_sys.GetTimerCurrentAsRun(nTimer));
     }
     if (!strText.empty())

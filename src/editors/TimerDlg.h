@@ -8,6 +8,7 @@
 #include <memory>
 
 class CShellServices;
+class QLabel;
 class QLineEdit;
 namespace Ui {
 class CTimerDlg;
@@ -48,6 +49,9 @@ private:
     // of its range; nothing is stored then.
     bool SaveTimers();
     void ShowValuesAsRun();
+    // Beside the fields, as they are typed: "runs as 0.3 s" where the
+    // controller would run the value typed as another one.
+    void ShowTypedAsRun(short nChannel);
     // False when the technician wanted the changes saved and a field was
     // refused: the button's action then stops, so the typed values stay.
     bool AskToSaveTimerChanges();
@@ -56,6 +60,7 @@ private:
     void OnTransmit();
     QLineEdit& ReloadEdit(short nChannel) const;
     QLineEdit& CurrentEdit(short nChannel) const;
+    QLabel& AsRunLabel(short nChannel) const;
 
     CSystem& m_sys;
     CShellServices& m_shell;

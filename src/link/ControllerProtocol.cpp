@@ -371,7 +371,7 @@ std::optional<short> CControllerProtocol::ReadHiSpeedChannel(const std::string& 
 bool CControllerProtocol::ReadHiSpeedInput(short nPair) {
     std::optional<short> value = ReadHiSpeedChannel(Format(":HI%02X\r", Low16(nPair)));
     if (!value)
-        return NotRead(Format("high speed pair %d input", nPair));
+        return NotRead(Format("high speed pair %d input", nPair + 1));
     m_system.SetHiSpeedInput(nPair, *value);
     return true;
 }
@@ -379,7 +379,7 @@ bool CControllerProtocol::ReadHiSpeedInput(short nPair) {
 bool CControllerProtocol::ReadHiSpeedOutput(short nPair) {
     std::optional<short> value = ReadHiSpeedChannel(Format(":HO%02X\r", Low16(nPair)));
     if (!value)
-        return NotRead(Format("high speed pair %d output", nPair));
+        return NotRead(Format("high speed pair %d output", nPair + 1));
     m_system.SetHiSpeedOutput(nPair, *value);
     return true;
 }

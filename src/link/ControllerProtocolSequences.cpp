@@ -2,6 +2,7 @@
 
 #include "link/ControllerProtocolFormat.h"
 #include "link/LinkHost.h"
+#include "model/ChannelNames.h"
 #include "model/System.h"
 
 #include <utility>
@@ -73,7 +74,7 @@ bool CControllerProtocol::SendTimers(short nFirst, short nCount) {
         if (bOk)
             SendTimerCurrent(nTimer);
         else
-            NoteUnsent(Format("timers from timer %d on", nTimer + 1));
+            NoteUnsent("timers from " + ChannelNames::TimerTitle(nTimer) + " on");
     }
     ShowLinkIdle();
     return bOk;
@@ -85,11 +86,11 @@ bool CControllerProtocol::ReadTimers(short nFirst, short nCount) {
         if (std::optional<short> nReload = ReadTimerReload(nTimer))
             m_system.SetTimerReloadFromCount(nTimer, *nReload);
         else
-            bAllRead = NotRead(Format("timer %d reload", nTimer)) && bAllRead;
+            bAllRead = NotRead(ChannelNames::TimerTitle(nTimer) + " reload") && bAllRead;
         if (std::optional<short> nCurrent = ReadTimerCurrent(nTimer))
             m_system.SetTimerCurrentFromCount(nTimer, *nCurrent);
         else
-            bAllRead = NotRead(Format("timer %d current", nTimer)) && bAllRead;
+            bAllRead = NotRead(ChannelNames::TimerTitle(nTimer) + " current value") && bAllRead;
     }
     ShowLinkIdle();
     return bAllRead;

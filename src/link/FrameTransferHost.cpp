@@ -4,11 +4,16 @@
 #include "editors/ModulePicker.h"
 #include "editors/ObjectGroupDlg.h"
 #include "moduletypes/ModuleTypes.h"
+#include "shell/CommandIds.h"
 #include "shell/MainFrame.h"
+
+#include <QAction>
 
 CFrameTransferHost::CFrameTransferHost(CMainFrame& frame, CSystem& system,
                                        const CModuleTypes& types)
     : m_frame(frame), m_system(system), m_types(types) {}
+
+void CFrameTransferHost::OpenSystemCheck() { m_frame.Action(ID_CHECK_SYSTEM)->trigger(); }
 
 bool CFrameTransferHost::IsPortOpen() const { return m_frame.IsPortOpen(); }
 

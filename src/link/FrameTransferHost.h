@@ -23,6 +23,7 @@ public:
     void ShowBusyCursor(bool bBusy) override;
     ESaveResult SaveSystemAs() override;
     const CModuleTypes* ModuleTypesToCheck() const override { return &m_types; }
+    void OpenSystemCheck() override;
     bool PickObjectGroup() override;
     bool PickModule() override;
     bool PickChannel() override;

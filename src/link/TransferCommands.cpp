@@ -71,7 +71,11 @@ bool CTransferCommands::ConfirmErrors(bool bCurrentModuleOnly) {
         return true;
     char szText[96];
     std::snprintf(szText, sizeof szText, kCheckErrorsText, static_cast<int>(nErrors));
-    return m_shell.MessageBox(szText, EBoxButtons::YesNo, EBoxIcon::Exclamation) == EBoxAnswer::Yes;
+    const EBoxAnswer answer = m_shell.Ask({szText, EBoxButtons::YesNo, EBoxIcon::Exclamation,
+                                           EBoxAnswer::No, kCheckSystemButtonText});
+    if (answer == EBoxAnswer::Other)
+        m_host.OpenSystemCheck();
+    return answer == EBoxAnswer::Yes;
 }
 
 void CTransferCommands::TransferChannel() {

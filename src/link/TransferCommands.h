@@ -46,6 +46,7 @@ public:
     // With the number of errors the system check finds.
     static constexpr const char* kCheckErrorsText =
         "THE SYSTEM HAS %d ERRORS (Utility > Check system). TRANSFER ANYWAY?";
+    static constexpr const char* kCheckSystemButtonText = "Check system";
 
     CTransferCommands(CSystem& system, CControllerProtocol& comm, CShellServices& shell,
                       CTransferHost& host)
@@ -78,7 +79,9 @@ private:
     void RunBracketed(const std::function<void()>& fnTransfer);
     // Before the first data frame: when the system check finds errors
     // (for a module, errors naming one of its channels), whether the
-    // technician wants them sent all the same. Warnings and notes never ask.
+    // technician wants them sent all the same; No is the default, and
+    // Check system sends nothing and opens the check. Warnings and notes
+    // never ask.
     bool ConfirmErrors(bool bCurrentModuleOnly);
     void TransferChannel();
     void TransferModule();

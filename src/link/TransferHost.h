@@ -29,6 +29,9 @@ public:
     // nullptr sends without the check (corvel-cli, whose scripts run its
     // check command themselves).
     virtual const CModuleTypes* ModuleTypesToCheck() const = 0;
+    // The system check's window, where the technician chose to look at the
+    // errors instead of sending them.
+    virtual void OpenSystemCheck() = 0;
 
     // Each returns false when the technician cancelled the picker.
     virtual bool PickObjectGroup() = 0;

@@ -2,13 +2,23 @@
 
 #include "model/System.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool SameLetters(const std::string& strA, const std::string& strB) {
+    return strA.size() == strB.size() &&
+           std::equal(strA.begin(), strA.end(), strB.begin(),
+                      [](char a, char b) { return Upper(a) == Upper(b); });
+}
+
+// A name typed in another case ("blue a3") names the same channel.
 bool ParseLoop(const std::string& strText, short& nLoop) {
     for (short n = 0; n < CSystem::kLoops; ++n) {
-        if (strText == CSystem::GetLoopShortName(n)) {
+        if (SameLetters(strText, CSystem::GetLoopShortName(n))) {
             nLoop = n;
             return true;
         }
@@ -17,6 +27,7 @@ bool ParseLoop(const std::string& strText, short& nLoop) {
 }
 
 bool ParseLetter(char c, short& nModule) {
+    c = Upper(c);
     if (c < 'A' || c >= 'A' + CSystem::kModulesPerLoop)
         return false;
     nModule = static_cast<short>(c - 'A');

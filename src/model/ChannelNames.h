@@ -19,7 +19,8 @@ std::string TimerTitle(short nTimer);
 std::string TimerRow(short nTimer);
 std::string TimerDescribed(short nTimer, float fReloadSeconds);
 
-// The names read back; false when the text names none.
+// The names read back, in any case ("blue a3" is Blue A3); false when the
+// text names none.
 bool ParseChannel(const std::string& strText, short& nIndex);
 bool ParseModule(const std::string& strText, short& nLoop, short& nModule);
 bool ParseTimer(const std::string& strText, short& nTimer);

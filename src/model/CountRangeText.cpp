@@ -1,5 +1,6 @@
 #include "model/CountRangeText.h"
 
+#include "model/ChannelNames.h"
 #include "model/System.h"
 #include "model/TimerCount.h"
 
@@ -28,7 +29,7 @@ std::string TimerProblem(short nTimer, const char* szField, float fSeconds,
                          const CTimerCount& count) {
     if (count.IsCountable())
         return {};
-    const std::string strTimer = CSystem::IndexDesignation(nTimer);
+    const std::string strTimer = ChannelNames::TimerTitle(nTimer);
     if (!count.IsNumber())
         return Text(kNoNumberTimerText, strTimer, szField);
     if (count.IsBelowRange())
@@ -42,7 +43,7 @@ std::string TimerSent(short nTimer, const char* szField, float fSeconds, const C
     if (count.IsCountable())
         return {};
     const double fUnit = CTimerCount::Unit(CSystem::IsFastTimer(nTimer));
-    return Text(kTimerSentText, CSystem::IndexDesignation(nTimer), szField, Number(fSeconds),
+    return Text(kTimerSentText, ChannelNames::TimerTitle(nTimer), szField, Number(fSeconds),
                 Number(count.Nearest() * fUnit));
 }
 

@@ -5,49 +5,24 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
-#include <iterator>
+#include <limits>
 #include <set>
 #include <vector>
 
 namespace {
 
-// Walks the text for the parser and counts the line ends it passes, so a
-// refusal in the middle of the text can name its line.
-class CLineCountingIterator {
-public:
-    using iterator_category = std::input_iterator_tag;
-    using value_type = char;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const char*;
-    using reference = const char&;
-
-    CLineCountingIterator(const char* p, int* pnLineEnds) : m_p(p), m_pnLineEnds(pnLineEnds) {}
-    reference operator*() const { return *m_p; }
-    CLineCountingIterator& operator++() {
-        if (*m_p == '\n')
-            ++*m_pnLineEnds;
-        ++m_p;
-        return *this;
-    }
-    CLineCountingIterator operator++(int) {
-        CLineCountingIterator before = *this;
-        ++*this;
-        return before;
-    }
-    bool operator==(const CLineCountingIterator& other) const { return m_p == other.m_p; }
-
-private:
-    const char* m_p;
-    int* m_pnLineEnds;
-};
+using CAt = CJsonTextPosition::CAt;
 
 // Keys are named as the reader of the form names them: "channels[3].label".
+// Each key and each array element is met where it starts; with a path to
+// look for, the walk stops there.
 class CShapeSax {
 public:
-    CShapeSax(int nMaxDepth, const int& nLineEnds)
-        : m_nMaxDepth(nMaxDepth), m_nLineEnds(nLineEnds) {}
+    CShapeSax(int nMaxDepth, const CJsonTextPosition& position, const std::string* pstrWanted)
+        : m_nMaxDepth(nMaxDepth), m_position(position), m_pstrWanted(pstrWanted) {}
 
     const std::string& Error() const { return m_strError; }
+    CAt Found() const { return m_found; }
 
     bool null() { return Value(); }
     bool boolean(bool) { return Value(); }
@@ -73,10 +48,15 @@ private:
         std::set<std::string> astrKeys;
     };
 
+    // The path of the value that starts now, "" for the whole text or an
+    // object's member, whose key was met already.
     std::string NextPath();
+    // False once the path looked for is reached.
+    bool Meet(const std::string& strPath, CAt at);
     bool Value() {
-        NextPath();
-        return true;
+        const bool bRootOrElement = m_aLevels.empty() || m_aLevels.back().bArray;
+        const std::string strPath = NextPath();
+        return !bRootOrElement || Meet(strPath, m_position.TokenStart());
     }
     bool Open(bool bArray);
     bool Close() {
@@ -85,12 +65,13 @@ private:
     }
 
     const int m_nMaxDepth;
-    const int& m_nLineEnds;
+    const CJsonTextPosition& m_position;
+    const std::string* m_pstrWanted;
     std::vector<CLevel> m_aLevels;
     std::string m_strError;
+    CAt m_found;
 };
 
-// The path of the value that starts now.
 std::string CShapeSax::NextPath() {
     if (m_aLevels.empty())
         return {};
@@ -100,28 +81,48 @@ std::string CShapeSax::NextPath() {
     return CJsonShapeCheck::KeyPath(level.strPath, level.strKey);
 }
 
+bool CShapeSax::Meet(const std::string& strPath, CAt at) {
+    if (!m_pstrWanted)
+        return true;
+    const std::string& strWanted = *m_pstrWanted;
+    if (strWanted == strPath) {
+        m_found = at;
+        return false;
+    }
+    const bool bEncloses =
+        strPath.empty() || (strWanted.compare(0, strPath.size(), strPath) == 0 &&
+                            (strWanted[strPath.size()] == '.' || strWanted[strPath.size()] == '['));
+    if (bEncloses)
+        m_found = at;
+    return true;
+}
+
 bool CShapeSax::Open(bool bArray) {
+    const bool bRootOrElement = m_aLevels.empty() || m_aLevels.back().bArray;
     std::string strPath = NextPath();
     if (static_cast<int>(m_aLevels.size()) == m_nMaxDepth) {
         char szText[128];
-        std::snprintf(szText, sizeof szText, CJsonShapeCheck::kTooDeepText, m_nLineEnds + 1,
-                      m_nMaxDepth);
+        std::snprintf(szText, sizeof szText, CJsonShapeCheck::kTooDeepText,
+                      m_position.OpenStart().Text().c_str(), m_nMaxDepth);
         m_strError = szText;
         return false;
     }
+    if (bRootOrElement && !Meet(strPath, m_position.OpenStart()))
+        return false;
     m_aLevels.push_back({bArray, std::move(strPath), 0, {}, {}});
     return true;
 }
 
 bool CShapeSax::key(std::string& strKey) {
     CLevel& level = m_aLevels.back();
+    const std::string strPath = CJsonShapeCheck::KeyPath(level.strPath, strKey);
     if (!level.astrKeys.insert(strKey).second) {
-        m_strError = CJsonShapeCheck::KeyPath(level.strPath, strKey) + ": " +
+        m_strError = m_position.TokenStart().Text() + ": " + strPath + ": " +
                      CJsonShapeCheck::kGivenTwiceText;
         return false;
     }
     level.strKey = strKey;
-    return true;
+    return Meet(strPath, m_position.TokenStart());
 }
 
 // The library's own text without its "[json.exception...] " lead, with the
@@ -148,13 +149,24 @@ std::string CJsonShapeCheck::KeyPath(const std::string& strParent, const std::st
 }
 
 bool CJsonShapeCheck::Check(const std::string& strText, int nMaxDepth, std::string& strError) {
-    int nLineEnds = 0;
-    CShapeSax sax(nMaxDepth, nLineEnds);
+    CJsonTextPosition position;
+    CShapeSax sax(nMaxDepth, position, nullptr);
     const char* pBegin = strText.data();
-    const bool bSound =
-        nlohmann::json::sax_parse(CLineCountingIterator(pBegin, &nLineEnds),
-                                  CLineCountingIterator(pBegin + strText.size(), &nLineEnds), &sax);
+    const bool bSound = nlohmann::json::sax_parse(
+        CJsonTextPosition::Iterator(pBegin, &position),
+        CJsonTextPosition::Iterator(pBegin + strText.size(), &position), &sax);
     if (!bSound)
         strError = sax.Error();
     return bSound;
+}
+
+CJsonTextPosition::CAt CJsonShapeCheck::Locate(const std::string& strText,
+                                               const std::string& strPath) {
+    CJsonTextPosition position;
+    CShapeSax sax(std::numeric_limits<int>::max(), position, &strPath);
+    const char* pBegin = strText.data();
+    nlohmann::json::sax_parse(CJsonTextPosition::Iterator(pBegin, &position),
+                              CJsonTextPosition::Iterator(pBegin + strText.size(), &position),
+                              &sax);
+    return sax.Found();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/JsonTextPosition.h"
+
 #include <cstddef>
 #include <string>
 
@@ -11,14 +13,19 @@
 class CJsonShapeCheck {
 public:
     static constexpr const char* kTooDeepText =
-        "line %d: nested deeper than the %d levels the form uses";
+        "%s: nested deeper than the %d levels the form uses";
     static constexpr const char* kGivenTwiceText = "is given twice";
     static constexpr const char* kNotJsonText = "not JSON: ";
 
     // False with one line in strError: "not JSON: " and the syntax error,
-    // the line where the nesting goes too deep, or the key given twice
-    // ("channels[3].label: is given twice"). Quoted input is cut short.
+    // the place where the nesting goes too deep, or the key given twice
+    // ("line 4, column 9: channels[3].label: is given twice"). Quoted input
+    // is cut short.
     static bool Check(const std::string& strText, int nMaxDepth, std::string& strError);
+    // Where the key named by strPath ("channels[3].label") starts in a text
+    // that passed Check, or the array element: the nearest enclosing one
+    // the text holds when it has not got that one. "" names the whole text.
+    static CJsonTextPosition::CAt Locate(const std::string& strText, const std::string& strPath);
     // How a message names a key: "channels[3].label", the key cut short as
     // any quoted input is.
     static std::string KeyPath(const std::string& strParent, const std::string& strKey);

@@ -4,7 +4,8 @@
 
 enum class EBoxButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class EBoxIcon { None, Information, Exclamation, Question, Stop };
-enum class EBoxAnswer { Ok, Cancel, Yes, No };
+// Other: the question's own third button.
+enum class EBoxAnswer { Ok, Cancel, Yes, No, Other };
 
 // File dialog flags: hide the read-only box, ask before replacing an existing
 // file, accept a name without checking it.
@@ -24,6 +25,17 @@ struct CFileDialogRequest {
     unsigned nFlags = 0;
 };
 
+// A question whose default button (the one Enter presses) is chosen, and
+// which may offer a button of its own beside the standard ones, answered
+// Other ("" for none).
+struct CBoxQuestion {
+    std::string strText;
+    EBoxButtons buttons = EBoxButtons::YesNo;
+    EBoxIcon icon = EBoxIcon::Question;
+    EBoxAnswer defaultAnswer = EBoxAnswer::Yes;
+    std::string strOtherButton;
+};
+
 // What the model, the protocol object and the commands need from the program
 // around them. The main window implements it with real boxes and dialogs;
 // tests implement it with a scripted recorder. Texts are UTF-8.
@@ -33,6 +45,8 @@ public:
 
     virtual EBoxAnswer MessageBox(const std::string& strText, EBoxButtons buttons = EBoxButtons::Ok,
                                   EBoxIcon icon = EBoxIcon::None) = 0;
+    // MessageBox offers its buttons with Yes (or OK) the default.
+    virtual EBoxAnswer Ask(const CBoxQuestion& question) = 0;
     // Returns false when the user cancelled; otherwise strPath is the choice.
     virtual bool AskFileName(const CFileDialogRequest& request, std::string& strPath) = 0;
     virtual void SetStatusText(const std::string& strText) = 0;

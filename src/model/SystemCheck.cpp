@@ -1,5 +1,6 @@
 #include "model/SystemCheck.h"
 
+#include "model/ChannelNames.h"
 #include "model/CountRangeText.h"
 #include "model/System.h"
 #include "moduletypes/ModuleTypes.h"
@@ -35,6 +36,7 @@ std::vector<CSystemFinding> CSystemCheck::Run() {
     for (short nIndex = 0; nIndex < CSystem::kEquationLoops * CSystem::kChannelsPerLoop; ++nIndex) {
         CheckEquation(nIndex);
         CheckFlagsWithoutEquation(nIndex);
+        CheckOutputWithoutEquation(nIndex);
     }
     CheckCircles();
     CheckTimers();
@@ -43,9 +45,9 @@ std::vector<CSystemFinding> CSystemCheck::Run() {
         CheckLabels(nLoop);
     std::stable_sort(m_aFindings.begin(), m_aFindings.end(),
                      [](const CSystemFinding& a, const CSystemFinding& b) {
-                         const short nA = a.aChannels.front().nIndex;
-                         const short nB = b.aChannels.front().nIndex;
-                         return nA != nB ? nA < nB : a.severity < b.severity;
+                         if (a.severity != b.severity)
+                             return a.severity < b.severity;
+                         return a.aChannels.front().nIndex < b.aChannels.front().nIndex;
                      });
     return m_aFindings;
 }
@@ -90,12 +92,15 @@ void CSystemCheck::CheckSources(short nIndex) {
             Add(ESeverity::Warning, "never-driven", {nIndex, nSource},
                 Name(nSource) + " has no equation, so its term in " + Name(nIndex) +
                     " never changes.");
+            m_aFindings.back().nOpen = nSource;
         } else if (nEnable >= 0 && !m_graph.HasEquation(nEnable)) {
+            const short nTimer = static_cast<short>(nSource % CSystem::kChannelsPerLoop);
             Add(ESeverity::Warning, "timer-never-runs", {nIndex, nEnable},
-                "Timer " + CSystem::IndexDesignation(nSource) + " never runs: its enable channel " +
+                ChannelNames::TimerTitle(nTimer) + " never runs: its enable channel " +
                     Name(nEnable) + " has no equation, so the " + Name(nSource) + " term in " +
                     Name(nIndex) + " never changes.");
-            m_aFindings.back().strTimer = CSystem::IndexDesignation(nSource);
+            m_aFindings.back().strTimer = ChannelNames::Timer(nTimer);
+            m_aFindings.back().nOpen = nEnable;
         }
     }
 }
@@ -153,6 +158,28 @@ void CSystemCheck::CheckFlagsWithoutEquation(short nIndex) {
     Add(ESeverity::Warning, "flags-not-sent", {nIndex}, Name(nIndex) + kPowerUpNotSentText);
 }
 
+// A vehicle channel marked as an output is switched by its equation alone:
+// without one the controller keeps it off. A high speed pair drives its
+// output without an equation.
+void CSystemCheck::CheckOutputWithoutEquation(short nIndex) {
+    const short nLoop = CSystem::LoopOf(nIndex);
+    const short nModule = CSystem::ModuleOf(nIndex);
+    const short nChannel = CSystem::ChannelOf(nIndex);
+    if (nLoop > kYellowLoop || !m_system.Channel(nModule, nChannel, nLoop).m_bOutput ||
+        m_system.IsEquationDefined(nModule, nChannel, nLoop) || IsHiSpeedOutput(nIndex))
+        return;
+    Add(ESeverity::Warning, "output-without-equation", {nIndex},
+        Name(nIndex) + " has OUTPUT CHANNEL set but no equation, so it is always off.");
+}
+
+bool CSystemCheck::IsHiSpeedOutput(short nIndex) const {
+    for (short nPair = 0; nPair < CSystem::kHiSpeedPairs; ++nPair) {
+        if (m_system.GetHiSpeedOutput(nPair) == nIndex)
+            return true;
+    }
+    return false;
+}
+
 // A count the controller cannot hold would be sent as another one.
 void CSystemCheck::CheckTimers() {
     for (short nTimer = 0; nTimer < CSystem::kTimers; ++nTimer) {
@@ -162,7 +189,7 @@ void CSystemCheck::CheckTimers() {
                 continue;
             Add(ESeverity::Error, "timer-not-countable",
                 {static_cast<short>(kTimerEnableA1 + nTimer)}, strText);
-            m_aFindings.back().strTimer = CSystem::IndexDesignation(nTimer);
+            m_aFindings.back().strTimer = ChannelNames::Timer(nTimer);
         }
     }
 }
@@ -248,6 +275,7 @@ void CSystemCheck::Add(ESeverity severity, const char* szId, std::vector<short> 
     finding.strId = szId;
     for (short nIndex : anChannels)
         finding.aChannels.push_back(Channel(nIndex));
+    finding.nOpen = anChannels.front();
     finding.strText = strText;
     m_aFindings.push_back(finding);
 }

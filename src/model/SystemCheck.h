@@ -13,9 +13,9 @@ class CSystem;
 // never change, timers that never run, equations that drive nothing or
 // hold a constant group, channels that flip on every scan, equations the
 // module types or the high speed pairs do not allow, labels used twice,
-// flags that are never sent, timer values the controller cannot count.
-// The findings come in loop, module and channel order of their first
-// channel, errors first where two share it.
+// flags that are never sent, outputs nothing switches, timer values the
+// controller cannot count. The findings come errors first, then warnings,
+// then notes, each in loop, module and channel order of its first channel.
 class CSystemCheck {
 public:
     using ESeverity = CSystemFinding::ESeverity;
@@ -35,6 +35,8 @@ private:
     void CheckOutputFlags(short nIndex);
     void CheckModuleType(short nIndex);
     void CheckFlagsWithoutEquation(short nIndex);
+    void CheckOutputWithoutEquation(short nIndex);
+    bool IsHiSpeedOutput(short nIndex) const;
     void CheckTimers();
     void CheckCircles();
     void CheckHiSpeedPairs();

@@ -1,5 +1,6 @@
 #include "model/SystemDiff.h"
 
+#include "model/ChannelNames.h"
 #include "model/System.h"
 #include "model/TimerCount.h"
 
@@ -68,7 +69,10 @@ std::string SysLabelName(short nLabel) {
     return "System label " + std::to_string(nLabel) + kNames[nLabel];
 }
 
-std::string TimerName(short nTimer) { return "TIMER  " + CSystem::IndexDesignation(nTimer); }
+// Timer setup shows a module's timers by their rows, so the row finds it.
+std::string TimerName(short nTimer) {
+    return ChannelNames::TimerTitle(nTimer) + " (" + ChannelNames::TimerRow(nTimer) + ")";
+}
 
 std::string PairSide(short nIndex) {
     if (!CSystem::IsValidIndex(nIndex))

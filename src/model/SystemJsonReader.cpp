@@ -4,6 +4,7 @@
 #include "model/CodePage.h"
 #include "model/InputQuote.h"
 #include "model/JsonShapeCheck.h"
+#include "model/NearestKey.h"
 #include "model/System.h"
 #include "model/SystemJsonFormat.h"
 
@@ -78,23 +79,46 @@ bool ParseBits(const std::string& strText, float& fValue) {
 
 // One reading: the first value that breaks the form is kept as the error,
 // and every later step does nothing, so the steps need no checks between them.
+// An entry that names its channel, module or timer is named so in a message
+// about any of its keys.
 class CReading {
 public:
     explicit CReading(CSystem& system) : m_system(system) {}
 
     bool Root(const Json& root);
     const std::string& Error() const { return m_strError; }
+    // The key of the value that broke the form, "" for the whole text.
+    const std::string& ErrorKey() const { return m_strErrorKey; }
 
 private:
+    struct CEntry {
+        std::string strKey;
+        std::string strNameKey;
+        std::string strName;
+    };
+
     bool Fail(const std::string& strKey, const std::string& strReason) {
-        if (m_strError.empty())
-            m_strError = (strKey.empty() ? std::string("(top)") : strKey) + ": " + strReason;
+        if (!m_strError.empty())
+            return false;
+        m_strErrorKey = strKey;
+        m_strError =
+            (strKey.empty() ? std::string("(top)") : strKey) + EntryName(strKey) + ": " + strReason;
         return false;
     }
     bool Ok() const { return m_strError.empty(); }
+    // " of Blue C3" for a key of the entry being read, but its name key.
+    std::string EntryName(const std::string& strKey) const;
+    void Name(const std::string& strKey, const char* szNameKey, const std::string& strName) {
+        m_entry = {strKey, Member(strKey, szNameKey), strName};
+    }
 
+    bool IsObject(const Json& value, const std::string& strKey);
+    bool KnownKeys(const Json& value, const std::string& strKey,
+                   std::initializer_list<const char*> aszKeys);
     bool Object(const Json& value, const std::string& strKey,
-                std::initializer_list<const char*> aszKeys);
+                std::initializer_list<const char*> aszKeys) {
+        return IsObject(value, strKey) && KnownKeys(value, strKey, aszKeys);
+    }
     bool Array(const Json& value, const std::string& strKey, std::size_t nSize = 0);
     bool Number(const Json& value, const std::string& strKey, long long nMin, long long nMax,
                 long long& nNumber);
@@ -122,23 +146,44 @@ private:
 
     CSystem& m_system;
     std::string m_strError;
+    std::string m_strErrorKey;
+    CEntry m_entry;
     bool m_abTimerSeen[CSystem::kTimers] = {};
     bool m_abModuleSeen[CSystem::kLoops * CSystem::kModulesPerLoop] = {};
     bool m_abChannelSeen[CSystem::kChannels] = {};
 };
 
-bool CReading::Object(const Json& value, const std::string& strKey,
-                      std::initializer_list<const char*> aszKeys) {
+std::string CReading::EntryName(const std::string& strKey) const {
+    const std::string& strEntry = m_entry.strKey;
+    const bool bWithin = !strEntry.empty() && strKey.compare(0, strEntry.size(), strEntry) == 0 &&
+                         strKey.size() > strEntry.size() && strKey[strEntry.size()] == '.';
+    if (!bWithin || strKey == m_entry.strNameKey)
+        return {};
+    return " of " + m_entry.strName;
+}
+
+bool CReading::IsObject(const Json& value, const std::string& strKey) {
     if (!Ok())
         return false;
     if (!value.is_object())
         return Fail(strKey, "must be an object");
+    return true;
+}
+
+bool CReading::KnownKeys(const Json& value, const std::string& strKey,
+                         std::initializer_list<const char*> aszKeys) {
+    if (!Ok())
+        return false;
     for (const auto& item : value.items()) {
         bool bKnown = false;
         for (const char* szKey : aszKeys)
             bKnown = bKnown || item.key() == szKey;
-        if (!bKnown)
-            return Fail(Member(strKey, item.key()), "is not a key of this form");
+        if (bKnown)
+            continue;
+        const std::string strNearest = NearestKey::Among(item.key(), aszKeys);
+        return Fail(Member(strKey, item.key()),
+                    "is not a key of this form" +
+                        (strNearest.empty() ? "" : "; did you mean " + strNearest + "?"));
     }
     return true;
 }
@@ -266,8 +311,10 @@ template <typename Each> void CReading::List(const Json& root, const char* szKey
     if (!root.contains(szKey) || !Array(root[szKey], szKey))
         return;
     const Json& list = root[szKey];
-    for (std::size_t i = 0; i < list.size() && Ok(); ++i)
+    for (std::size_t i = 0; i < list.size() && Ok(); ++i) {
+        m_entry = {};
         (this->*each)(list[i], Element(szKey, i));
+    }
 }
 
 // What ResetToDefaults leaves alone among the stored fields.
@@ -361,10 +408,15 @@ void CReading::HiSpeedPairs(const Json& pairs, const std::string& strKey) {
 }
 
 void CReading::Timer(const Json& timer, const std::string& strKey) {
-    if (!Object(timer, strKey, {"timer", "reload", "current"}))
+    if (!IsObject(timer, strKey))
+        return;
+    short nTimer = 0;
+    if (timer.contains("timer") && timer["timer"].is_string() &&
+        ChannelNames::ParseTimer(timer["timer"].get_ref<const std::string&>(), nTimer))
+        Name(strKey, "timer", ChannelNames::TimerTitle(nTimer));
+    if (!KnownKeys(timer, strKey, {"timer", "reload", "current"}))
         return;
     const std::string strName = Member(strKey, "timer");
-    short nTimer = 0;
     if (!timer.contains("timer") || !timer["timer"].is_string()) {
         Fail(strName, "must name the timer, as \"C3\"");
         return;
@@ -375,7 +427,7 @@ void CReading::Timer(const Json& timer, const std::string& strKey) {
         return;
     }
     if (m_abTimerSeen[nTimer]) {
-        Fail(strName, "timer " + strTimer + " is given twice");
+        Fail(strName, ChannelNames::TimerTitle(nTimer) + " is given twice");
         return;
     }
     m_abTimerSeen[nTimer] = true;
@@ -387,7 +439,13 @@ void CReading::Timer(const Json& timer, const std::string& strKey) {
 }
 
 void CReading::Module(const Json& module, const std::string& strKey) {
-    if (!Object(module, strKey, {"module", "label", "type"}))
+    if (!IsObject(module, strKey))
+        return;
+    short nLoop = 0, nModule = 0;
+    if (module.contains("module") && module["module"].is_string() &&
+        ChannelNames::ParseModule(module["module"].get_ref<const std::string&>(), nLoop, nModule))
+        Name(strKey, "module", ChannelNames::Module(nLoop, nModule));
+    if (!KnownKeys(module, strKey, {"module", "label", "type"}))
         return;
     const std::string strName = Member(strKey, "module");
     if (!module.contains("module") || !module["module"].is_string()) {
@@ -395,7 +453,6 @@ void CReading::Module(const Json& module, const std::string& strKey) {
         return;
     }
     const std::string& strModule = module["module"].get_ref<const std::string&>();
-    short nLoop = 0, nModule = 0;
     if (!ChannelNames::ParseModule(strModule, nLoop, nModule)) {
         Fail(strName, Quoted(strModule) + " is not a module (Blue, Yellow, Virtual, TmrEnbl, " +
                           "TmrDone or TmrRun, then A to P)");
@@ -403,7 +460,7 @@ void CReading::Module(const Json& module, const std::string& strKey) {
     }
     bool& bSeen = m_abModuleSeen[nLoop * CSystem::kModulesPerLoop + nModule];
     if (bSeen) {
-        Fail(strName, strModule + " is given twice");
+        Fail(strName, ChannelNames::Module(nLoop, nModule) + " is given twice");
         return;
     }
     bSeen = true;
@@ -416,9 +473,15 @@ void CReading::Module(const Json& module, const std::string& strKey) {
 }
 
 void CReading::Channel(const Json& channel, const std::string& strKey) {
-    if (!Object(channel, strKey,
-                {"channel", "label", "state", "reserved", "output", "momentaryLatch", "powerUpOn",
-                 "equation", "reservedFields"}))
+    if (!IsObject(channel, strKey))
+        return;
+    short nNamed = 0;
+    if (channel.contains("channel") && channel["channel"].is_string() &&
+        ChannelNames::ParseChannel(channel["channel"].get_ref<const std::string&>(), nNamed))
+        Name(strKey, "channel", ChannelNames::Channel(nNamed));
+    if (!KnownKeys(channel, strKey,
+                   {"channel", "label", "state", "reserved", "output", "momentaryLatch",
+                    "powerUpOn", "equation", "reservedFields"}))
         return;
     const std::string strName = Member(strKey, "channel");
     if (!channel.contains("channel") || !channel["channel"].is_string()) {
@@ -537,6 +600,6 @@ bool CSystemJsonReader::Read(const std::string& strText, CSystem& system, std::s
     CReading reading(system);
     if (reading.Root(root))
         return true;
-    strError = reading.Error();
+    strError = CJsonShapeCheck::Locate(strText, reading.ErrorKey()).Text() + ": " + reading.Error();
     return false;
 }

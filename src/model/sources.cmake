@@ -24,6 +24,10 @@ target_sources(corvel_core PRIVATE
     model/SystemJsonFormat.h
     model/InputQuote.h
     model/InputQuote.cpp
+    model/JsonTextPosition.h
+    model/JsonTextPosition.cpp
+    model/NearestKey.h
+    model/NearestKey.cpp
     model/JsonShapeCheck.h
     model/JsonShapeCheck.cpp
     model/SystemJsonReader.h

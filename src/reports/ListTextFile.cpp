@@ -10,7 +10,7 @@ namespace ListTextFile {
 
 namespace {
 
-// "Saved the findings to /home/tech/FINDINGS.TXT"
+// "Saved the findings to /home/tech/findings.txt"
 const char* const kSavedText = "Saved ";
 const char* const kSavedToText = " to ";
 

@@ -5,6 +5,7 @@
 #include "model/SystemCheck.h"
 #include "reports/ListTextFile.h"
 #include "shell/FocusedButtonEnter.h"
+#include "shell/HelpRouter.h"
 #include "shell/Text.h"
 #include "ui_SystemCheckDlg.h"
 
@@ -15,6 +16,9 @@
 #include <algorithm>
 
 namespace {
+
+// The sentence wraps within this many pixels; the advice takes the rest.
+constexpr int kFindingWidth = 420;
 
 QStyle::StandardPixmap SeverityIcon(CSystemFinding::ESeverity severity) {
     switch (severity) {
@@ -35,6 +39,7 @@ CSystemCheckDlg::CSystemCheckDlg(CSystem& system, const CModuleTypes& types, CSh
     : QDialog(pParent), m_system(system), m_types(types), m_shell(shell),
       m_openers(std::move(openers)), m_pUi(std::make_unique<Ui::CSystemCheckDlg>()) {
     m_pUi->setupUi(this);
+    setProperty(CHelpRouter::kSectionProperty, "check-system");
     // A dialog window stays above the main window, where the technician
     // edits what it lists.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -43,6 +48,7 @@ CSystemCheckDlg::CSystemCheckDlg(CSystem& system, const CModuleTypes& types, CSh
     setSizeGripEnabled(true);
     // Tab leaves the list for its buttons; the arrows move from row to row.
     Table().setTabKeyNavigation(false);
+    Table().setColumnWidth(kFindingColumn, kFindingWidth);
     CFocusedButtonEnter::Install(*this);
     connect(&Table(), &QTableWidget::activated, this,
             [this](const QModelIndex& index) { OpenFinding(index.row()); });
@@ -62,15 +68,18 @@ void CSystemCheckDlg::Refresh() {
     table.setRowCount(static_cast<int>(m_aFindings.size()));
     for (int nRow = 0; nRow < table.rowCount(); ++nRow) {
         const CSystemFinding& finding = m_aFindings[static_cast<std::size_t>(nRow)];
-        auto* pChannel = new QTableWidgetItem(style()->standardIcon(SeverityIcon(finding.severity)),
-                                              ToQString(finding.ChannelsText()));
-        pChannel->setToolTip(CSystemFinding::SeverityName(finding.severity));
-        table.setItem(nRow, 0, pChannel);
-        table.setItem(nRow, 1, new QTableWidgetItem(ToQString(finding.strText)));
+        table.setItem(nRow, kSeverityColumn,
+                      new QTableWidgetItem(style()->standardIcon(SeverityIcon(finding.severity)),
+                                           CSystemFinding::SeverityName(finding.severity)));
+        table.setItem(nRow, kChannelColumn,
+                      new QTableWidgetItem(ToQString(finding.ChannelsText())));
+        table.setItem(nRow, kFindingColumn, new QTableWidgetItem(ToQString(finding.strText)));
+        table.setItem(nRow, kAdviceColumn, new QTableWidgetItem(ToQString(finding.Advice())));
     }
     table.setVisible(!m_aFindings.empty());
     m_pUi->NoFindingsLabel->setVisible(m_aFindings.empty());
-    table.resizeColumnToContents(0);
+    table.resizeColumnToContents(kSeverityColumn);
+    table.resizeColumnToContents(kChannelColumn);
     table.resizeRowsToContents();
     if (table.rowCount() > 0)
         table.setCurrentCell(std::clamp(nCurrent, 0, table.rowCount() - 1), 0);
@@ -83,7 +92,7 @@ void CSystemCheckDlg::OpenFinding(int nRow) {
     if (finding.nPair > 0) {
         m_openers.fnHighSpeedChannels();
     } else {
-        const short nIndex = finding.aChannels.front().nIndex;
+        const short nIndex = finding.nOpen;
         m_system.SetCurLoop(CSystem::LoopOf(nIndex));
         m_system.SetCurModule(CSystem::ModuleOf(nIndex));
         m_system.SetCurChannel(CSystem::ChannelOf(nIndex));
@@ -102,14 +111,15 @@ void CSystemCheckDlg::ComeBackToTheList() {
 }
 
 bool CSystemCheckDlg::OnSaveAsText() {
-    return ListTextFile::Save(m_shell, "the findings", "FINDINGS.TXT", ListText(m_aFindings));
+    return ListTextFile::Save(m_shell, "the findings", "findings.txt", ListText(m_aFindings));
 }
 
 std::string CSystemCheckDlg::ListText(const std::vector<CSystemFinding>& aFindings) {
-    std::string strText = "Severity\tFinding\tChannels\tText\r\n";
+    std::string strText = "Severity\tFinding\tChannels\tText\tWhat to do\r\n";
     for (const CSystemFinding& finding : aFindings)
         strText += std::string(CSystemFinding::SeverityName(finding.severity)) + "\t" +
-                   finding.strId + "\t" + finding.ChannelsText() + "\t" + finding.strText + "\r\n";
+                   finding.strId + "\t" + finding.ChannelsText() + "\t" + finding.strText + "\t" +
+                   finding.Advice() + "\r\n";
     return strText + CSystemCheck::CountsText(aFindings) + "\r\n";
 }
 

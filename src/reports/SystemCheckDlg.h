@@ -18,10 +18,11 @@ namespace Ui {
 class CSystemCheckDlg;
 }
 
-// The findings of the system check, one row each with its severity's icon,
-// its channels and its sentence, the counts in the caption. Activating a
-// row (double-click or Enter) opens what puts it right: the Boolean editor
-// on its first channel, or High speed channels for an equation on a pair.
+// The findings of the system check, one row each with its severity (icon
+// and word), its channels, its sentence and what to do about it, the counts
+// in the caption. Activating a row (double-click or Enter) opens what puts
+// it right: the Boolean editor on the channel whose equation is wanted, or
+// High speed channels for an equation on a pair.
 // The list is made again whenever the window becomes active, so it follows
 // the edits made meanwhile.
 //
@@ -29,6 +30,8 @@ class CSystemCheckDlg;
 class CSystemCheckDlg : public QDialog {
     Q_OBJECT
 public:
+    enum EColumn { kSeverityColumn, kChannelColumn, kFindingColumn, kAdviceColumn };
+
     struct COpeners {
         // Runs the Boolean editor on the current channel.
         std::function<void()> fnEditEquation;
@@ -47,8 +50,8 @@ public:
     // was written (cancelled, or the file could not be written: reported).
     bool OnSaveAsText();
 
-    // A tab between severity, identifier, channels and sentence, one line
-    // each.
+    // A tab between severity, identifier, channels, sentence and advice,
+    // one line each.
     static std::string ListText(const std::vector<CSystemFinding>& aFindings);
 
 protected:

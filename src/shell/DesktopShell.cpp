@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -43,6 +44,21 @@ QMessageBox::StandardButtons BoxButtons(EBoxButtons buttons) {
     return QMessageBox::Ok;
 }
 
+QMessageBox::StandardButton StandardButton(EBoxAnswer answer) {
+    switch (answer) {
+    case EBoxAnswer::Cancel:
+        return QMessageBox::Cancel;
+    case EBoxAnswer::Yes:
+        return QMessageBox::Yes;
+    case EBoxAnswer::No:
+        return QMessageBox::No;
+    case EBoxAnswer::Ok:
+    case EBoxAnswer::Other:
+        break;
+    }
+    return QMessageBox::Ok;
+}
+
 EBoxAnswer Answer(int nButton) {
     switch (nButton) {
     case QMessageBox::Yes:
@@ -68,14 +84,30 @@ QWidget* CDesktopShell::Parent() const {
 
 std::unique_ptr<QMessageBox> CDesktopShell::MakeBox(const std::string& strText, EBoxButtons buttons,
                                                     EBoxIcon icon, QWidget* pParent) {
-    auto pBox = std::make_unique<QMessageBox>(
-        BoxIcon(icon), kBoxTitle, QString::fromStdString(strText), BoxButtons(buttons), pParent);
+    const bool bYes = buttons == EBoxButtons::YesNo || buttons == EBoxButtons::YesNoCancel;
+    return MakeBox({strText, buttons, icon, bYes ? EBoxAnswer::Yes : EBoxAnswer::Ok, ""}, pParent);
+}
+
+// The third button sits with the standard ones; it is never the escape.
+std::unique_ptr<QMessageBox> CDesktopShell::MakeBox(const CBoxQuestion& question,
+                                                    QWidget* pParent) {
+    auto pBox = std::make_unique<QMessageBox>(BoxIcon(question.icon), kBoxTitle,
+                                              QString::fromStdString(question.strText),
+                                              BoxButtons(question.buttons), pParent);
     pBox->setObjectName("MessageBox");
     pBox->setProperty(CHelpRouter::kSectionProperty, "messages");
-    if (buttons == EBoxButtons::YesNo || buttons == EBoxButtons::YesNoCancel)
-        pBox->setDefaultButton(QMessageBox::Yes);
+    QPushButton* pOther = nullptr;
+    if (!question.strOtherButton.empty()) {
+        pOther = pBox->addButton(QString::fromStdString(question.strOtherButton),
+                                 QMessageBox::ActionRole);
+        pOther->setObjectName("OtherButton");
+    }
+    if (question.defaultAnswer == EBoxAnswer::Other && pOther)
+        pBox->setDefaultButton(pOther);
+    else if (question.buttons != EBoxButtons::Ok && question.buttons != EBoxButtons::OkCancel)
+        pBox->setDefaultButton(StandardButton(question.defaultAnswer));
     // With Yes and No only, the Escape key and the close box mean No.
-    if (buttons == EBoxButtons::YesNo)
+    if (question.buttons == EBoxButtons::YesNo)
         pBox->setEscapeButton(QMessageBox::No);
     return pBox;
 }
@@ -83,6 +115,14 @@ std::unique_ptr<QMessageBox> CDesktopShell::MakeBox(const std::string& strText, 
 EBoxAnswer CDesktopShell::MessageBox(const std::string& strText, EBoxButtons buttons,
                                      EBoxIcon icon) {
     return Answer(MakeBox(strText, buttons, icon, Parent())->exec());
+}
+
+EBoxAnswer CDesktopShell::Ask(const CBoxQuestion& question) {
+    auto pBox = MakeBox(question, Parent());
+    const int nButton = pBox->exec();
+    if (pBox->clickedButton() && pBox->clickedButton()->objectName() == "OtherButton")
+        return EBoxAnswer::Other;
+    return Answer(nButton);
 }
 
 QString CDesktopShell::QtFilter(const std::string& strFilter) {

@@ -27,10 +27,13 @@ public:
     void Trace(const std::string& strText) override;
     void SendChannelState(short nLoop, short nModule, short nChannel, int nState) override;
 
-    // The box MessageBox shows, for a picture of it without waiting for an
-    // answer.
+    EBoxAnswer Ask(const CBoxQuestion& question) override;
+
+    // The box MessageBox or Ask shows, for a picture of it without waiting
+    // for an answer.
     static std::unique_ptr<QMessageBox> MakeBox(const std::string& strText, EBoxButtons buttons,
                                                 EBoxIcon icon, QWidget* pParent);
+    static std::unique_ptr<QMessageBox> MakeBox(const CBoxQuestion& question, QWidget* pParent);
     // "DVX (*.DVX) | *.DVX | All Files | *.* ||" as Qt's "DVX (*.DVX);;All Files (*.*)".
     static QString QtFilter(const std::string& strFilter);
 

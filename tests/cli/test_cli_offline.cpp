@@ -186,7 +186,7 @@ TEST_F(CliOffline, DiffListsTheDifferencesAndExitsOne) {
     CCliResult result = RunCli({"diff", Save(*pLeft, "A.DVX"), Save(*pRight, "B.DVX")});
     EXPECT_EQ(result.nExit, kExitDifferences);
     EXPECT_EQ(result.strOut, "YELLOW LOOP module A label: Yellow_Modul_A | REAR\n"
-                             "TIMER  C3 reload: 10.0 s | 2.5 s\n"
+                             "Timer C3 (FAST 3) reload: 10.0 s | 2.5 s\n"
                              "2 differences\n");
     EXPECT_EQ(result.strErr, "");
 }
@@ -308,12 +308,12 @@ TEST_F(CliOffline, CheckPrintsTheFindingsAndTheirCounts) {
     CCliResult result = RunCli({"check", Save(*pSystem, "A.DVX")});
     EXPECT_EQ(result.nExit, kExitFindings);
     EXPECT_EQ(result.strOut,
+              "error oscillating-loop Virtual A1 (Door logic), Virtual A2: These channels switch "
+              "each other in a circle through an odd number of NOTs, so they flip on every scan.\n"
               "warning never-driven Blue A1 (DOOR), Virtual A3: Virtual A3 has no equation, so its "
               "term in Blue A1 never changes.\n"
               "note duplicate-label Blue A1 (DOOR), Blue A2 (DOOR): These channels of the BLUE "
               "LOOP all carry the label \"DOOR\".\n"
-              "error oscillating-loop Virtual A1 (Door logic), Virtual A2: These channels switch "
-              "each other in a circle through an odd number of NOTs, so they flip on every scan.\n"
               "1 error, 1 warning, 1 note\n");
     EXPECT_EQ(result.strErr, "");
 }
@@ -367,19 +367,29 @@ TEST_F(CliOffline, CheckJsonParses) {
     auto pSystem = NewSystem();
     FaultySystem(*pSystem);
     pSystem->SetHiSpeedInput(2, CheckSystems::kBlueA1);
+    CheckSystems::Equation(*pSystem, CheckSystems::kYellowA1, {{CheckSystems::kTmrDoneA1 + 10}});
     CCliResult result = RunCli({"check", Save(*pSystem, "A.DVX"), "--json"});
     EXPECT_EQ(result.nExit, kExitFindings);
     QJsonParseError error;
     QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(result.strOut), &error);
     ASSERT_EQ(error.error, QJsonParseError::NoError) << result.strOut;
     QJsonArray findings = doc.object()["findings"].toArray();
-    ASSERT_EQ(findings.size(), 4);
+    ASSERT_EQ(findings.size(), 5);
+    QStringList astrIds;
+    for (const auto& finding : findings)
+        astrIds << finding.toObject()["id"].toString();
+    EXPECT_EQ(astrIds.join(' ').toStdString(),
+              "high-speed-equation oscillating-loop never-driven timer-never-runs duplicate-label")
+        << "errors, warnings, notes";
     QJsonObject pair = findings[0].toObject();
     EXPECT_EQ(pair["severity"].toString(), "error");
     EXPECT_EQ(pair["id"].toString(), "high-speed-equation");
     EXPECT_EQ(pair["pair"].toInt(), 3);
     EXPECT_TRUE(pair["timer"].isNull());
-    QJsonObject circle = findings[3].toObject();
+    QJsonObject timer = findings[3].toObject();
+    EXPECT_EQ(timer["timer"].toString(), "B1");
+    EXPECT_TRUE(timer["text"].toString().startsWith("Timer B1 never runs: ")) << result.strOut;
+    QJsonObject circle = findings[1].toObject();
     QJsonArray channels = circle["channels"].toArray();
     ASSERT_EQ(channels.size(), 2);
     EXPECT_EQ(channels[0].toObject()["loop"].toString(), "Virtual");
@@ -389,7 +399,7 @@ TEST_F(CliOffline, CheckJsonParses) {
     EXPECT_TRUE(circle["pair"].isNull());
     QJsonObject counts = doc.object()["counts"].toObject();
     EXPECT_EQ(counts["error"].toInt(), 2);
-    EXPECT_EQ(counts["warning"].toInt(), 1);
+    EXPECT_EQ(counts["warning"].toInt(), 2);
     EXPECT_EQ(counts["note"].toInt(), 1);
 }
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 
 namespace {
 
@@ -149,9 +150,10 @@ TEST_F(TimerSetupTest, SaveSaysWhatTheControllerWillRun) {
         short nTimer;
         float fStored;
     } aCases[] = {
-        {"editReload1", "0.35", "FAST 1: 0.35 s runs as 0.3 s", 10, 0.35f},
-        {"editReload8", "15", "SLOW 2: 15 s runs as 10 s", 17, 15.0f},
-        {"editCurrent3", "1.25", "FAST 3 current: 1.25 s runs as 1.2 s", 12, 1.25f},
+        {"editReload1", "0.35", "Timer B1 (FAST 1): 0.35 s runs as 0.3 s", 10, 0.35f},
+        {"editReload8", "15", "Timer B8 (SLOW 2): 15 s runs as 10 s", 17, 15.0f},
+        {"editCurrent3", "1.25", "Timer B3 (FAST 3) current value: 1.25 s runs as 1.2 s", 12,
+         1.25f},
         {"editReload2", "0.4", "", 11, 0.4f},
         {"editReload10", "2540", "", 19, 2540.0f},
     };
@@ -172,6 +174,41 @@ TEST_F(TimerSetupTest, SaveSaysWhatTheControllerWillRun) {
         else
             EXPECT_TRUE(m_shell.m_astrStatus.empty()) << c.szTyped;
     }
+}
+
+// Beside the row, while typing: before SAVE or OK send anything, and where
+// the status bar would be overwritten at once.
+TEST_F(TimerSetupTest, TheRowSaysWhatTheControllerWillRunAsTheValueIsTyped) {
+    const struct {
+        const char* szField;
+        const char* szTyped;
+        bool bChangeCurrent;
+        const char* szLabel;
+        const char* szNote;
+    } aCases[] = {
+        {"editReload1", "0.35", false, "labelAsRun1", "runs as 0.3 s"},
+        {"editReload1", "0.3", false, "labelAsRun1", ""},
+        {"editReload8", "15", false, "labelAsRun8", "runs as 10 s"},
+        {"editReload8", "fifteen", false, "labelAsRun8", ""},
+        {"editReload8", "3000", false, "labelAsRun8", ""},
+        {"editCurrent3", "1.25", false, "labelAsRun3", ""},
+        {"editCurrent3", "1.25", true, "labelAsRun3", "current runs as 1.2 s"},
+    };
+    for (const auto& c : aCases) {
+        auto pDialog = Dialog();
+        SetChangeCurrent(*pDialog, c.bChangeCurrent);
+        Edit(*pDialog, c.szField).clear();
+        QTest::keyClicks(&Edit(*pDialog, c.szField), c.szTyped);
+        EXPECT_EQ(pDialog->findChild<QLabel*>(c.szLabel)->text().toStdString(), c.szNote)
+            << c.szField << " " << c.szTyped;
+        EXPECT_TRUE(m_shell.m_astrStatus.empty()) << "nothing saved yet";
+    }
+    auto pDialog = Dialog();
+    Edit(*pDialog, "editReload2").setText("0.45");
+    Edit(*pDialog, "editCurrent2").setText("0.45");
+    SetChangeCurrent(*pDialog, true);
+    EXPECT_EQ(pDialog->findChild<QLabel*>("labelAsRun2")->text(),
+              "runs as 0.4 s; current as 0.4 s");
 }
 
 TEST_F(TimerSetupTest, SaveWithoutChangeCurrentStoresTheReloadsOnly) {

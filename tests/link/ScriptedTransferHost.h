@@ -36,6 +36,7 @@ public:
     void ShowBusyCursor(bool bBusy) override { m_astrCalls.push_back(bBusy ? "busy" : "not busy"); }
     ESaveResult SaveSystemAs() override;
     const CModuleTypes* ModuleTypesToCheck() const override { return &m_types; }
+    void OpenSystemCheck() override { ++m_nSystemChecksOpened; }
     bool PickObjectGroup() override;
     bool PickModule() override;
     bool PickChannel() override;
@@ -45,6 +46,7 @@ public:
     std::optional<short> m_nChannel;
     ESaveResult m_saveResult = ESaveResult::Saved;
     std::vector<std::string> m_astrCalls;
+    int m_nSystemChecksOpened = 0;
     // The window's library, as the test sets it; empty at first.
     CModuleTypes m_types;
 

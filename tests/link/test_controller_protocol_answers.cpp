@@ -49,10 +49,10 @@ const std::vector<CReadOp>& ReadOps() {
          [](CControllerProtocol& c) { return c.ReadSleepInactivity(); },
          [](CSystem& s) { return Number(s.GetSleepInactivity()); },
          [](CSystem& s) { s.SetSleepInactivity(99); }},
-        {"high speed pair 1 input", [](CControllerProtocol& c) { return c.ReadHiSpeedInput(1); },
+        {"high speed pair 2 input", [](CControllerProtocol& c) { return c.ReadHiSpeedInput(1); },
          [](CSystem& s) { return Number(s.GetHiSpeedInput(1)); },
          [](CSystem& s) { s.SetHiSpeedInput(1, 99); }},
-        {"timer 7 reload", [](CControllerProtocol& c) { return c.ReadModuleTimers(); },
+        {"Timer A8 reload", [](CControllerProtocol& c) { return c.ReadModuleTimers(); },
          [](CSystem& s) { return Number(s.GetTimerReloadCount(7)); },
          [](CSystem& s) { s.SetTimerReloadFromCount(7, 99); }},
     };
@@ -179,7 +179,7 @@ TEST_F(AnswerTest, ReadSequencesGoOnAfterAFieldNotReadAndReportIt) {
     EXPECT_EQ(sys.GetChannelLabel(0, 1, 1), "KEEP");
     EXPECT_EQ(sys.GetModuleLabel(2, 1), "KEEP");
     EXPECT_EQ(NotReadTraces(m_shell.m_astrTraces),
-              (std::vector<std::string>{"timer 3 reload", "high speed pair 2 output",
+              (std::vector<std::string>{"Timer A4 reload", "high speed pair 3 output",
                                         "equation of BLUE LOOP A6", "equation of BLUE LOOP A6",
                                         "label of YELLOW LOOP A2", "label of YELLOW LOOP module C",
                                         "system label 4"}));

@@ -89,7 +89,7 @@ protected:
         EXPECT_EQ(frame.PortPane().text(), CPortPane::Text(1, CPortPane::EState::Closed));
     }
 
-    // Blue A2 follows Blue A1 through Virtual A1 and timer 0 (TIMER A1),
+    // Blue A2 follows Blue A1 through Virtual A1 and Timer A1,
     // which runs half a second; Blue A1 is an input.
     void MakeDelayedFollower() {
         struct Link {

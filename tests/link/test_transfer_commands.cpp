@@ -111,8 +111,9 @@ TEST_F(TransferTest, ChannelTransferSendsEquationAndLabelWithoutAFinalMessage) {
 }
 
 // Virtual A1 = NOT Virtual A1 flips on every scan: an error of Virtual
-// module A.
-TEST_F(TransferTest, ErrorsAskOnceTheScopeIsKnownAndNoSendsNothing) {
+// module A. No, the default, and Check system send nothing; Check system
+// opens the check.
+TEST_F(TransferTest, ErrorsAskOnceTheScopeIsKnownAndOnlyYesSends) {
     const Frames kBracketOnly{":E0\r", ":E0\r", ":I0\r", ":E1\r", ":E1\r", ":I0\r"};
     const std::string strQuestion =
         "THE SYSTEM HAS 1 ERRORS (Utility > Check system). TRANSFER ANYWAY?";
@@ -129,7 +130,8 @@ TEST_F(TransferTest, ErrorsAskOnceTheScopeIsKnownAndNoSendsNothing) {
                           Case{"channel", CSystem::GroupChannel, 0, 3, true}}) {
         sys.Channel(0, 0, 2).m_anTermA[0] = 320;
         sys.Channel(0, 0, 2).m_abTermNotA[0] = 1;
-        for (EBoxAnswer answer : {EBoxAnswer::No, EBoxAnswer::Yes}) {
+        for (EBoxAnswer answer : {EBoxAnswer::No, EBoxAnswer::Yes, EBoxAnswer::Other}) {
+            m_host.m_nSystemChecksOpened = 0;
             m_host.m_nGroup = c.nGroup;
             m_host.m_module = {c.nLoop, c.nModule};
             m_host.m_nChannel = 2;
@@ -140,11 +142,15 @@ TEST_F(TransferTest, ErrorsAskOnceTheScopeIsKnownAndNoSendsNothing) {
             const Frames astrFrames = TakeFrames();
             const bool bSent = !c.bAsks || answer == EBoxAnswer::Yes;
             EXPECT_EQ(astrFrames == kBracketOnly, !bSent) << c.szName;
+            EXPECT_EQ(m_host.m_nSystemChecksOpened, c.bAsks && answer == EBoxAnswer::Other)
+                << c.szName;
             if (!c.bAsks)
                 continue;
             ASSERT_FALSE(m_shell.m_aBoxes.empty()) << c.szName;
             EXPECT_EQ(m_shell.m_aBoxes[0].buttons, EBoxButtons::YesNo);
-            if (answer == EBoxAnswer::No) {
+            EXPECT_EQ(m_shell.m_aBoxes[0].defaultAnswer, EBoxAnswer::No);
+            EXPECT_EQ(m_shell.m_aBoxes[0].strOtherButton, "Check system");
+            if (answer != EBoxAnswer::Yes) {
                 EXPECT_EQ(m_shell.BoxTexts(), Frames{strQuestion}) << c.szName;
             }
         }
@@ -251,7 +257,7 @@ TEST_F(TransferTest, TheFinalBoxSaysWhatTheControllerIsMissing) {
         {CSystem::GroupSystem, ":XW",
          "the sleep mode wake-up and inactivity intervals were not sent"},
         {CSystem::GroupSystem, ":X", "sleep mode was not sent"},
-        {CSystem::GroupSystem, ":TR10", "timers from timer 17 on were not sent"},
+        {CSystem::GroupSystem, ":TR10", "timers from Timer B7 on were not sent"},
         {CSystem::GroupSystem, ":HI02", "high speed pairs from pair 3 on were not sent"},
         {CSystem::GroupModule, ":L002", "BLUE LOOP channel labels from A3 on were not sent"},
     };

@@ -79,13 +79,13 @@ const CChangeCase kChanges[] = {
      "SysLabel_0", "BUS 12"},
     {"UnnamedSysLabel", [](CSystem& s) { s.SetSysLabel(8, "X"); }, "System label 8", "SysLabel_8",
      "X"},
-    {"TimerReload", [](CSystem& s) { s.SetTimerReload(22, 2.5f); }, "TIMER  C3 reload", "10.0 s",
-     "2.5 s"},
-    {"ReloadBeyondACount", [](CSystem& s) { s.SetTimerReload(2, 25.6f); }, "TIMER  A3 reload",
-     "10.0 s", "25.6 s"},
+    {"TimerReload", [](CSystem& s) { s.SetTimerReload(22, 2.5f); }, "Timer C3 (FAST 3) reload",
+     "10.0 s", "2.5 s"},
+    {"ReloadBeyondACount", [](CSystem& s) { s.SetTimerReload(2, 25.6f); },
+     "Timer A3 (FAST 3) reload", "10.0 s", "25.6 s"},
     {"ReloadInfinite",
      [](CSystem& s) { s.SetTimerReload(19, std::numeric_limits<float>::infinity()); },
-     "TIMER  B10 reload", "10.0 s", "inf s"},
+     "Timer B10 (SLOW 4) reload", "10.0 s", "inf s"},
     {"SleepEnabled", [](CSystem& s) { s.SetSleepEnabled(true); }, "Sleep mode", "Disabled",
      "Enabled"},
     {"SleepInactivity", [](CSystem& s) { s.SetSleepInactivity(30); }, "Sleep inactivity interval",
@@ -169,7 +169,7 @@ TEST(SystemDiff, RevisionDateAndCurrentValuesAreInformationOnly) {
     auto aDiffs = pair.Compare();
     ASSERT_EQ(aDiffs.size(), 2u);
     EXPECT_EQ(aDiffs[0].strItem, "System label 2 (Revision Date)");
-    EXPECT_EQ(aDiffs[1], (CSystemDifference{"TIMER  A6 current", "0.0 s", "3.0 s", true}));
+    EXPECT_EQ(aDiffs[1], (CSystemDifference{"Timer A6 (FAST 6) current", "0.0 s", "3.0 s", true}));
     EXPECT_TRUE(aDiffs[0].bInformation);
     EXPECT_EQ(CSystemDiff::CountDifferences(aDiffs), 0);
 }

@@ -197,11 +197,12 @@ std::string Repeated(const std::string& strPart, int nTimes) {
 const std::string kDeepText =
     HEAD R"("reserved": )" + Repeated("[", 100000) + Repeated("]", 100000) + R"(, "a": 1, "b": 2})";
 const std::string kLongKeyText = HEAD "\"" + Repeated("x", 1000) + "\": 1}";
-const std::string kLongKeyError = Repeated("x", 60) + "\xE2\x80\xA6: is not a key of this form";
+const std::string kLongKeyError =
+    "line 1, column 43: " + Repeated("x", 60) + "\xE2\x80\xA6: is not a key of this form";
 const std::string kLongNameText =
     HEAD R"("channels": [{"channel": ")" + Repeated("\u00e9", 100) + R"("}]})";
 const std::string kLongNameError =
-    "channels[0].channel: \"" + Repeated("\xC3\xA9", 60) +
+    "line 1, column 57: channels[0].channel: \"" + Repeated("\xC3\xA9", 60) +
     "\xE2\x80\xA6\" is not a channel (Blue, Yellow, Virtual, TmrEnbl, TmrDone or TmrRun, then "
     "A1 to P10)";
 const std::string kUnendedText = HEAD R"("reserved": ")" + Repeated("y", 1000) + "\n\"}";
@@ -214,94 +215,135 @@ const CRefusal kRefusals[] = {
     {"NotJson", "{\"format\": ", nullptr},
     {"NumberOverflow", HEAD R"("currentModule": 1E400})",
      "not JSON: number overflow parsing '1E400'"},
-    {"NotAnObject", "[]", "(top): must be an object"},
-    {"OtherFormat", R"({"format": "DVX", "version": 1})", "format: must be \"Corvel system\""},
+    {"NotAnObject", "[]", "line 1, column 1: (top): must be an object"},
+    {"OtherFormat", R"({"format": "DVX", "version": 1})",
+     "line 1, column 2: format: must be \"Corvel system\""},
     {"LaterVersion", R"({"format": "Corvel system", "version": 2})",
-     "version: must be 1, the version this program reads"},
-    {"UnknownKey", HEAD R"("colour": "red"})", "colour: is not a key of this form"},
+     "line 1, column 29: version: must be 1, the version this program reads"},
+    {"UnknownKey", HEAD R"("colour": "red"})",
+     "line 1, column 43: colour: is not a key of this form"},
     {"ImpossibleChannel", HEAD R"("channels": [{"channel": "Blue Q3"}]})",
-     "channels[0].channel: \"Blue Q3\" is not a channel (Blue, Yellow, Virtual, TmrEnbl, "
+     "line 1, column 57: channels[0].channel: \"Blue Q3\" is not a channel (Blue, Yellow, Virtual, "
+     "TmrEnbl, "
      "TmrDone or TmrRun, then A1 to P10)"},
     {"ChannelTwice", HEAD R"("channels": [{"channel": "Blue A3"}, {"channel": "Blue A3"}]})",
-     "channels[1].channel: Blue A3 is given twice"},
+     "line 1, column 81: channels[1].channel: Blue A3 is given twice"},
     {"ChannelUnnamed", HEAD R"("channels": [{"label": "X"}]})",
-     "channels[0].channel: must name the channel, as \"Blue A3\""},
+     "line 1, column 56: channels[0].channel: must name the channel, as \"Blue A3\""},
     {"ImpossibleSource",
      HEAD R"("channels": [{"channel": "Blue A3", "equation": {"terms": [{"term": "A1"},
         {"term": "A2"}, {"term": "B1", "source": "Blue A11"}]}}]})",
-     "channels[0].equation.terms[2].source: \"Blue A11\" is not a channel (Blue, Yellow, "
+     "line 2, column 40: channels[0].equation.terms[2].source of Blue A3: \"Blue A11\" is not a "
+     "channel (Blue, Yellow, "
      "Virtual, TmrEnbl, TmrDone or TmrRun, then A1 to P10)"},
     {"UnknownSlot",
      HEAD R"("channels": [{"channel": "Blue A3", "equation": {"terms": [{"term": "C1"}]}}]})",
-     "channels[0].equation.terms[0].term: must name the term slot: A1, A2, A3, B1, B2 or B3"},
+     "line 1, column 103: channels[0].equation.terms[0].term of Blue A3: must name the term slot: "
+     "A1, A2, A3, B1, B2 or B3"},
     {"SlotTwice", HEAD R"("channels": [{"channel": "Blue A3", "equation": {"terms": [{"term": "B1"},
         {"term": "B1"}]}}]})",
-     "channels[0].equation.terms[1].term: B1 is given twice"},
+     "line 2, column 10: channels[0].equation.terms[1].term of Blue A3: B1 is given twice"},
     {"LongLabel", HEAD R"("channels": [{"channel": "Yellow P10", "label": "0123456789ABCDEF"}]})",
-     "channels[0].label: is longer than 15 characters"},
+     "line 1, column 82: channels[0].label of Yellow P10: is longer than 15 characters"},
     {"OutsideCodePage",
      HEAD "\"systemLabels\": [\"\xe4\xb8\xad\", \"\", \"\", \"\", \"\", \"\", "
           "\"\", \"\", \"\", \"\"]}",
-     "systemLabels[0]: holds a character the system's code page (Windows-1252) lacks"},
+     "line 1, column 60: systemLabels[0]: holds a character the system's code page (Windows-1252) "
+     "lacks"},
     {"NineLabels", HEAD R"("systemLabels": ["", "", "", "", "", "", "", "", ""]})",
-     "systemLabels: must hold 10 entries, not 9"},
+     "line 1, column 43: systemLabels: must hold 10 entries, not 9"},
     {"FractionalState", HEAD R"("channels": [{"channel": "Blue A1", "state": 1.5}]})",
-     "channels[0].state: must be a whole number from -2147483648 to 2147483647"},
+     "line 1, column 79: channels[0].state of Blue A1: must be a whole number from -2147483648 "
+     "to 2147483647"},
     {"HugeState", HEAD R"("channels": [{"channel": "Blue A1", "state": 2147483648}]})",
-     "channels[0].state: must be a whole number from -2147483648 to 2147483647"},
+     "line 1, column 79: channels[0].state of Blue A1: must be a whole number from -2147483648 "
+     "to 2147483647"},
     {"FlagAsText", HEAD R"("channels": [{"channel": "Blue A1", "output": "yes"}]})",
-     "channels[0].output: must be true or false"},
+     "line 1, column 79: channels[0].output of Blue A1: must be true or false"},
     {"ModuleTwenty", HEAD R"("currentModule": 20})",
-     "currentModule: must be a whole number from 0 to 19"},
+     "line 1, column 43: currentModule: must be a whole number from 0 to 19"},
     {"NoSuchTimer", HEAD R"("timers": [{"timer": "Q1", "reload": 1}]})",
-     "timers[0].timer: \"Q1\" is not a timer (A1 to P10)"},
+     "line 1, column 55: timers[0].timer: \"Q1\" is not a timer (A1 to P10)"},
     {"ReloadAsText", HEAD R"("timers": [{"timer": "A1", "reload": "fast"}]})",
-     "timers[0].reload: must be a number of seconds (or the bits of one, as \"0x7FC00000\")"},
+     "line 1, column 70: timers[0].reload of Timer A1: must be a number of seconds (or the bits of "
+     "one, as \"0x7FC00000\")"},
     {"NoSuchModule", HEAD R"("modules": [{"module": "Blue", "label": "X"}]})",
-     "modules[0].module: \"Blue\" is not a module (Blue, Yellow, Virtual, TmrEnbl, TmrDone or "
+     "line 1, column 56: modules[0].module: \"Blue\" is not a module (Blue, Yellow, Virtual, "
+     "TmrEnbl, TmrDone or "
      "TmrRun, then A to P)"},
     {"ThreePairs", HEAD R"("highSpeedPairs": [{}, {}, {}]})",
-     "highSpeedPairs: must hold 4 entries, not 3"},
+     "line 1, column 43: highSpeedPairs: must hold 4 entries, not 3"},
     {"HundredThousandLevels", kDeepText.c_str(),
-     "line 1: nested deeper than the 6 levels the form uses"},
+     "line 1, column 60: nested deeper than the 6 levels the form uses"},
     {"SevenLevelsOnLineThree",
      "{\"format\": \"Corvel system\",\n\"version\": 1,\n\"channels\": [{\"equation\": "
      "{\"terms\": [{\"term\": [1]}]}}]}",
-     "line 3: nested deeper than the 6 levels the form uses"},
+     "line 3, column 47: nested deeper than the 6 levels the form uses"},
     {"LabelTwice", HEAD R"("channels": [{"channel": "Blue A3", "label": "A", "label": "B"}]})",
-     "channels[0].label: is given twice"},
+     "line 1, column 93: channels[0].label: is given twice"},
     {"ChannelsTwice", HEAD R"("channels": [], "modules": [], "channels": []})",
-     "channels: is given twice"},
+     "line 1, column 74: channels: is given twice"},
     {"CarriageReturnInLabel",
      HEAD R"("channels": [{"channel": "Blue A3", "label": "DOOR\rOPEN"}]})",
-     "channels[0].label: holds a control character (a line end, a tab or the like), which no "
+     "line 1, column 79: channels[0].label of Blue A3: holds a control character (a line end, a "
+     "tab or the like), which no "
      "label may hold"},
     {"NulInModuleLabel", HEAD R"("modules": [{"module": "Blue A", "label": "REAR\u0000"}]})",
-     "modules[0].label: holds a control character (a line end, a tab or the like), which no "
+     "line 1, column 76: modules[0].label of Blue A: holds a control character (a line end, a tab "
+     "or the like), which no "
      "label may hold"},
     {"EndOfFileInSystemLabel",
      HEAD R"("systemLabels": ["BUS\u001a", "", "", "", "", "", "", "", "", ""]})",
-     "systemLabels[0]: holds a control character (a line end, a tab or the like), which no "
+     "line 1, column 60: systemLabels[0]: holds a control character (a line end, a tab or the "
+     "like), which no "
      "label may hold"},
     {"LongModuleLabel", HEAD R"("modules": [{"module": "Blue A", "label": "0123456789ABCDEF"}]})",
-     "modules[0].label: is longer than 15 characters"},
+     "line 1, column 76: modules[0].label of Blue A: is longer than 15 characters"},
     {"LongSystemLabel",
      HEAD R"("systemLabels": ["", "", "", "", "", "0123456789ABCDEF", "", "", "", ""]})",
-     "systemLabels[5]: is longer than 15 characters"},
+     "line 1, column 80: systemLabels[5]: is longer than 15 characters"},
     {"ReloadBeyondAFloat", HEAD R"("timers": [{"timer": "A1", "reload": 1e300}]})",
-     "timers[0].reload: 1e+300 is more than a float can hold (about 3.4e38 either way)"},
+     "line 1, column 70: timers[0].reload of Timer A1: 1e+300 is more than a float can hold (about "
+     "3.4e38 either way)"},
     {"ReloadBelowAFloat", HEAD R"("timers": [{"timer": "A1", "reload": -1e300}]})",
-     "timers[0].reload: -1e+300 is more than a float can hold (about 3.4e38 either way)"},
+     "line 1, column 70: timers[0].reload of Timer A1: -1e+300 is more than a float can hold "
+     "(about 3.4e38 either way)"},
     {"ReloadJustBeyondAFloat", HEAD R"("timers": [{"timer": "A1", "reload": 3.5e38}]})",
-     "timers[0].reload: 3.5e+38 is more than a float can hold (about 3.4e38 either way)"},
+     "line 1, column 70: timers[0].reload of Timer A1: 3.5e+38 is more than a float can hold "
+     "(about 3.4e38 either way)"},
     {"CurrentTooSmallForAFloat", HEAD R"("timers": [{"timer": "A1", "current": 1e-300}]})",
-     "timers[0].current: 1e-300 is too close to 0 for a float, which would hold 0"},
+     "line 1, column 70: timers[0].current of Timer A1: 1e-300 is too close to 0 for a float, "
+     "which would hold 0"},
     {"LongUnknownKey", kLongKeyText.c_str(), kLongKeyError.c_str()},
     {"LongChannelName", kLongNameText.c_str(), kLongNameError.c_str()},
     {"LongUnendedText", kUnendedText.c_str(), kUnendedError.c_str()},
+    {"MisspelledKeyOnItsLine",
+     HEAD "\n"
+          R"("channels": [{"channel": "Blue A1"},
+  {"channel": "Blue C3",
+   "lable": "DOOR"}]})",
+     "line 4, column 4: channels[1].lable of Blue C3: is not a key of this form; did you mean "
+     "label?"},
+    {"KeyInAnotherCase", HEAD R"("channels": [{"channel": "Blue A1", "Label": "X"}]})",
+     "line 1, column 79: channels[0].Label of Blue A1: is not a key of this form; did you mean "
+     "label?"},
+    {"ColumnsCountCharactersAndEscapedQuotes",
+     HEAD "\"channels\": [{\"channel\": \"Blue A1\", \"label\": \"T\xC3\xBCr \\\"7\\\"\", "
+          "\"outpt\": true}]}",
+     "line 1, column 101: channels[0].outpt of Blue A1: is not a key of this form; did you mean "
+     "output?"},
+    {"ChannelKeyMisspelled", HEAD R"("channels": [{"chanel": "Blue A3"}]})",
+     "line 1, column 57: channels[0].chanel: is not a key of this form; did you mean channel?"},
+    {"ChannelTwiceInAnotherCase",
+     HEAD R"("channels": [{"channel": "blue a3"}, {"channel": "BLUE A3"}]})",
+     "line 1, column 81: channels[1].channel: Blue A3 is given twice"},
+    {"LongLabelOnLineThree",
+     "{\"format\": \"Corvel system\", \"version\": 1,\n\"channels\": [\n  {\"channel\": "
+     "\"yellow p10\", \"label\": \"0123456789ABCDEF\"}]}",
+     "line 3, column 29: channels[0].label of Yellow P10: is longer than 15 characters"},
     {"ShortReservedFields",
      HEAD R"("channels": [{"channel": "Blue A1", "reservedFields": {"a": [1, 2]}}]})",
-     "channels[0].reservedFields.a: must hold 4 entries, not 2"},
+     "line 1, column 98: channels[0].reservedFields.a of Blue A1: must hold 4 entries, not 2"},
 };
 
 class SystemJsonRefusal : public SystemJson, public ::testing::WithParamInterface<CRefusal> {};
@@ -335,6 +377,22 @@ TEST_F(SystemJson, ReadsWhatAScriptLeavesOut) {
     EXPECT_EQ(Stored(*pSystem), Stored(*pFresh));
 }
 
+// A designation typed in another case names the same channel, module or
+// timer, and is written back as Corvel writes it.
+TEST_F(SystemJson, ReadsANameInAnyCase) {
+    auto pSystem = ReadBack(HEAD R"("channels": [{"channel": "blue a3", "label": "DOOR"},
+        {"channel": "VIRTUAL B2", "equation": {"terms": [{"term": "A1", "source": "tmrdone c4"}]}}],
+        "modules": [{"module": "yellow c", "label": "REAR"}],
+        "timers": [{"timer": "p10", "reload": 3}]})");
+    EXPECT_EQ(pSystem->GetChannelLabel(0, 2, 0), "DOOR");
+    EXPECT_EQ(pSystem->Channel(1, 1, 2).m_anTermA[0], CSystem::MakeIndex(4, 2, 3));
+    EXPECT_EQ(pSystem->GetModuleLabel(2, 1), "REAR");
+    EXPECT_EQ(pSystem->GetTimerReload(159), 3.0f);
+    const std::string strText = CSystemJsonWriter::Write(*pSystem);
+    EXPECT_NE(strText.find(R"("channel": "Blue A3")"), std::string::npos);
+    EXPECT_NE(strText.find(R"("source": "TmrDone C4")"), std::string::npos);
+}
+
 TEST_F(SystemJson, ImportTakesAWholeTextOrNothing) {
     auto pSystem = NewSystem();
     pSystem->SetSysLabel(0, "COACH 7");
@@ -349,8 +407,8 @@ TEST_F(SystemJson, ImportTakesAWholeTextOrNothing) {
         CDataFile::Write(strBad, std::vector<unsigned char>(strText.begin(), strText.end())));
     const auto before = Stored(*pSystem);
     m_shell.ExpectBox("Text file " + strBad +
-                      " is not a system: channels[0].state: must be a whole number from "
-                      "-2147483648 to 2147483647");
+                      " is not a system: line 1, column 79: channels[0].state of Blue A1: must "
+                      "be a whole number from -2147483648 to 2147483647");
     EXPECT_FALSE(pSystem->ImportTextFile(strBad));
     EXPECT_EQ(Stored(*pSystem), before);
     m_shell.ExpectBox("Text file " + m_dir.File("none.json") + " does not exist");

@@ -1,8 +1,10 @@
+#include "link/FrameTransferHost.h"
 #include "model/CheckSystems.h"
 #include "moduletypes/ModuleTypesFixture.h"
 #include "reports/SystemCheckDlg.h"
 #include "shell/CommandIds.h"
 #include "shell/FrameFixture.h"
+#include "shell/HelpWindow.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
@@ -63,14 +65,18 @@ TEST_F(SystemCheckDlgTest, ListsTheFindingsWithTheCountsInTheCaption) {
     CSystemCheckDlg& dlg = Open();
     dlg.show();
     EXPECT_EQ(dlg.windowTitle(), "CHECK SYSTEM: 2 errors, 1 warning, 0 notes");
-    EXPECT_EQ(Column(dlg.Table(), 0),
-              (std::vector<std::string>{"Blue A2", "Blue C4 (DOOR), Virtual A3",
-                                        "Virtual A1, Virtual A2"}));
-    EXPECT_EQ(Column(dlg.Table(), 1)[1],
+    EXPECT_EQ(Column(dlg.Table(), CSystemCheckDlg::kSeverityColumn),
+              (std::vector<std::string>{"error", "error", "warning"}));
+    EXPECT_EQ(Column(dlg.Table(), CSystemCheckDlg::kChannelColumn),
+              (std::vector<std::string>{"Blue A2", "Virtual A1, Virtual A2",
+                                        "Blue C4 (DOOR), Virtual A3"}));
+    EXPECT_EQ(Column(dlg.Table(), CSystemCheckDlg::kFindingColumn)[2],
               "Virtual A3 has no equation, so its term in Blue C4 never changes.");
+    EXPECT_EQ(Column(dlg.Table(), CSystemCheckDlg::kAdviceColumn)[2],
+              "Give the source its equation, or use the channel you meant.");
     for (int nRow = 0; nRow < 3; ++nRow)
-        EXPECT_FALSE(dlg.Table().item(nRow, 0)->icon().isNull()) << nRow;
-    EXPECT_EQ(dlg.Table().item(0, 0)->toolTip(), "error");
+        EXPECT_FALSE(dlg.Table().item(nRow, CSystemCheckDlg::kSeverityColumn)->icon().isNull())
+            << nRow;
     EXPECT_TRUE(dlg.Table().isVisible());
     EXPECT_FALSE(dlg.findChild<QLabel*>("NoFindingsLabel")->isVisible());
 }
@@ -94,7 +100,8 @@ TEST_F(SystemCheckDlgTest, DoubleClickAndEnterOpenWhatPutsTheFindingRight) {
     QTableWidget& table = dlg.Table();
     auto doubleClick = [&](int nRow) {
         // The first click of the two, then the second one's double-click.
-        const QPoint point = table.visualItemRect(table.item(nRow, 1)).center();
+        const QPoint point =
+            table.visualItemRect(table.item(nRow, CSystemCheckDlg::kFindingColumn)).center();
         QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, point);
         QTest::mouseDClick(table.viewport(), Qt::LeftButton, {}, point);
     };
@@ -103,8 +110,9 @@ TEST_F(SystemCheckDlgTest, DoubleClickAndEnterOpenWhatPutsTheFindingRight) {
     table.setCurrentCell(2, 0);
     table.setFocus();
     QTest::keyClick(&table, Qt::Key_Return);
-    EXPECT_EQ(m_astrOpened, (std::vector<std::string>{"editor Blue C4", "high speed channels",
-                                                      "editor Virtual A1"}));
+    EXPECT_EQ(m_astrOpened, (std::vector<std::string>{"editor Virtual A1", "high speed channels",
+                                                      "editor Virtual A3"}))
+        << "the channel without the equation, not the one that uses it";
 }
 
 TEST_F(SystemCheckDlgTest, TheListIsMadeAgainWhenTheWindowIsActivated) {
@@ -115,7 +123,7 @@ TEST_F(SystemCheckDlgTest, TheListIsMadeAgainWhenTheWindowIsActivated) {
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(&dlg, &activate);
     EXPECT_EQ(dlg.windowTitle(), "CHECK SYSTEM: 1 error, 2 warnings, 0 notes");
-    EXPECT_EQ(Column(dlg.Table(), 0),
+    EXPECT_EQ(Column(dlg.Table(), CSystemCheckDlg::kChannelColumn),
               (std::vector<std::string>{"Blue A2", "Blue C4 (DOOR), Virtual A3",
                                         "Virtual A1, Virtual A2"}));
 }
@@ -125,13 +133,14 @@ TEST_F(SystemCheckDlgTest, SavesTheListAsText) {
     CSystemCheckDlg& dlg = Open();
     m_shell.AnswerFile(m_dir.File("FOUND.TXT"));
     ASSERT_TRUE(dlg.OnSaveAsText());
-    EXPECT_EQ(m_shell.m_aFileRequests.back().strFileName, "FINDINGS.TXT");
+    EXPECT_EQ(m_shell.m_aFileRequests.back().strFileName, "findings.txt");
     std::ifstream file(m_dir.File("FOUND.TXT"), std::ios::binary);
     std::stringstream text;
     text << file.rdbuf();
-    EXPECT_EQ(text.str(), "Severity\tFinding\tChannels\tText\r\n"
+    EXPECT_EQ(text.str(), "Severity\tFinding\tChannels\tText\tWhat to do\r\n"
                           "error\toscillating-loop\tVirtual A1\tVirtual A1 switches itself through "
-                          "an odd number of NOTs, so it flips on every scan.\r\n"
+                          "an odd number of NOTs, so it flips on every scan.\tTake the NOT out of "
+                          "the circle, or break it with a timer or a latch.\r\n"
                           "1 error, 0 warnings, 0 notes\r\n");
     EXPECT_EQ(m_shell.m_astrStatus.back(), "Saved the findings to " + m_dir.File("FOUND.TXT"));
     m_shell.CancelFile();
@@ -152,6 +161,26 @@ TEST_F(SystemCheckDlgTest, TabLeavesTheListForItsButtons) {
         astrStops << QApplication::focusWidget()->objectName();
     }
     EXPECT_EQ(astrStops.join(", ").toStdString(), "SaveButton, CloseButton, FindingTable");
+}
+
+TEST_F(FrameTest, F1InTheCheckWindowOpensItsPage) {
+    Trigger(ID_CHECK_SYSTEM);
+    CSystemCheckDlg* pDlg = frame.SystemCheck();
+    ASSERT_TRUE(pDlg);
+    QTest::keyClick(&pDlg->Table(), Qt::Key_F1);
+    ASSERT_NE(nullptr, frame.HelpWindow());
+    EXPECT_EQ("check-system", frame.HelpWindow()->CurrentSection().toStdString());
+    pDlg->close();
+}
+
+TEST_F(FrameTest, TheTransfersCheckSystemButtonOpensTheCheckWindow) {
+    CheckSystems::Equation(sys, CheckSystems::kYellowA1, {{CheckSystems::kYellowA1, true}});
+    CFrameTransferHost host(frame, sys, m_types);
+    host.OpenSystemCheck();
+    CSystemCheckDlg* pDlg = frame.SystemCheck();
+    ASSERT_TRUE(pDlg);
+    EXPECT_EQ(pDlg->Findings().size(), 1u);
+    pDlg->close();
 }
 
 TEST_F(FrameTest, CheckSystemOpensOneModelessWindowThatOpensTheEditor) {

@@ -289,8 +289,9 @@ TEST_F(FileCommandTest, ImportOfABrokenTextKeepsTheSystem) {
         "modules": [{"module": "Blue Q", "label": "X"}]})";
     m_shell.AnswerFile(Fleet("BAD.json"));
     m_shell.ExpectBox("Text file " + Fleet("BAD.json") +
-                      " is not a system: modules[0].module: \"Blue Q\" is not a module (Blue, "
-                      "Yellow, Virtual, TmrEnbl, TmrDone or TmrRun, then A to P)");
+                      " is not a system: line 2, column 22: modules[0].module: \"Blue Q\" is "
+                      "not a module (Blue, Yellow, Virtual, TmrEnbl, TmrDone or TmrRun, then A "
+                      "to P)");
     Trigger(ID_IMPORT_TEXT);
     EXPECT_EQ("WIPERS", sys.GetModuleLabel(4, 0));
 }

@@ -21,19 +21,34 @@ void CShellRecorder::CancelFile() { m_aFileAnswers.push_back({true, {}}); }
 
 EBoxAnswer CShellRecorder::MessageBox(const std::string& strText, EBoxButtons buttons,
                                       EBoxIcon icon) {
-    m_aBoxes.push_back({strText, buttons, icon});
+    const bool bYes = buttons == EBoxButtons::YesNo || buttons == EBoxButtons::YesNoCancel;
+    return Answered({strText, buttons, icon, bYes ? EBoxAnswer::Yes : EBoxAnswer::Ok, ""});
+}
+
+EBoxAnswer CShellRecorder::Ask(const CBoxQuestion& question) {
+    return Answered({question.strText, question.buttons, question.icon, question.defaultAnswer,
+                     question.strOtherButton});
+}
+
+// An answer the box cannot give fails the test: a script answering Other
+// to a box without a button of its own tests nothing.
+EBoxAnswer CShellRecorder::Answered(const Box& box) {
+    m_aBoxes.push_back(box);
     if (m_fnWhileBoxShown)
         m_fnWhileBoxShown();
     if (m_aAnswers.empty()) {
-        if (m_bAllowOkBoxes && buttons == EBoxButtons::Ok)
+        if (m_bAllowOkBoxes && box.buttons == EBoxButtons::Ok)
             return EBoxAnswer::Ok;
-        ADD_FAILURE() << "Unexpected message box: \"" << strText << "\"";
-        return buttons == EBoxButtons::Ok ? EBoxAnswer::Ok : EBoxAnswer::Cancel;
+        ADD_FAILURE() << "Unexpected message box: \"" << box.strText << "\"";
+        return box.buttons == EBoxButtons::Ok ? EBoxAnswer::Ok : EBoxAnswer::Cancel;
     }
     Answer answer = m_aAnswers.front();
     m_aAnswers.pop_front();
     if (answer.bCheckText) {
-        EXPECT_EQ(answer.strExpected, strText);
+        EXPECT_EQ(answer.strExpected, box.strText);
+    }
+    if (answer.answer == EBoxAnswer::Other) {
+        EXPECT_FALSE(box.strOtherButton.empty()) << "no button of its own: " << box.strText;
     }
     return answer.answer;
 }

@@ -13,10 +13,14 @@
 // when the test allowed it with AllowOkBoxes).
 class CShellRecorder : public CShellServices {
 public:
+    // A question asked through Ask also keeps its default and its own
+    // button; MessageBox's have Yes (or OK) the default and none.
     struct Box {
         std::string strText;
         EBoxButtons buttons;
         EBoxIcon icon;
+        EBoxAnswer defaultAnswer = EBoxAnswer::Ok;
+        std::string strOtherButton;
     };
     struct SentState {
         short nLoop, nModule, nChannel;
@@ -36,6 +40,7 @@ public:
     void CancelFile();
 
     EBoxAnswer MessageBox(const std::string& strText, EBoxButtons buttons, EBoxIcon icon) override;
+    EBoxAnswer Ask(const CBoxQuestion& question) override;
     bool AskFileName(const CFileDialogRequest& request, std::string& strPath) override;
     void SetStatusText(const std::string& strText) override { m_astrStatus.push_back(strText); }
     void UpdateTitle() override { ++m_nTitleUpdates; }
@@ -73,5 +78,7 @@ private:
     };
     std::deque<Answer> m_aAnswers;
     std::deque<FileAnswer> m_aFileAnswers;
+    EBoxAnswer Answered(const Box& box);
+
     bool m_bAllowOkBoxes = false;
 };

@@ -8,4 +8,9 @@ EBoxAnswer CQuietShell::MessageBox(const std::string& strText, EBoxButtons butto
                                                                                 : EBoxAnswer::Ok;
 }
 
+EBoxAnswer CQuietShell::Ask(const CBoxQuestion& question) {
+    std::fprintf(stderr, "box: %s\n", question.strText.c_str());
+    return question.defaultAnswer;
+}
+
 bool CQuietShell::AskFileName(const CFileDialogRequest&, std::string&) { return false; }

@@ -9,6 +9,7 @@ class CQuietShell : public CShellServices {
 public:
     EBoxAnswer MessageBox(const std::string& strText, EBoxButtons buttons = EBoxButtons::Ok,
                           EBoxIcon icon = EBoxIcon::None) override;
+    EBoxAnswer Ask(const CBoxQuestion& question) override;
     bool AskFileName(const CFileDialogRequest& request, std::string& strPath) override;
     void SetStatusText(const std::string&) override {}
     void UpdateTitle() override {}

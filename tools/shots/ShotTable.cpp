@@ -23,6 +23,7 @@
 #include "link/CompareDlg.h"
 #include "link/PortSettingsDlg.h"
 #include "link/SerialView.h"
+#include "link/TransferCommands.h"
 #include "link/WaitIndicator.h"
 #include "moduletypes/AssignModuleTypeDlg.h"
 #include "moduletypes/ModuleTypeDlg.h"
@@ -90,8 +91,8 @@ Shot Compare(CShotScene& s) {
     const std::vector<CSystemDifference> aDiffs = {
         {"BLUE LOOP A1 label", "HEADLIGHTS LEFT", "Blue_Chl_A1", false},
         {"BLUE LOOP A3 equation", "A1 + A2", "A1", false},
-        {"Timer 12 reload", "4.5 s", "10.0 s", false},
-        {"Timer 12 current", "0.0 s", "3.2 s", true},
+        {"Timer B2 (FAST 2) reload", "4.5 s", "10.0 s", false},
+        {"Timer B2 (FAST 2) current", "0.0 s", "3.2 s", true},
         {"High speed pair 1 input", "A7", "_", false},
     };
     return std::make_unique<CCompareDlg>(aDiffs, s.shell);
@@ -252,6 +253,8 @@ const std::vector<CShot>& AllShots() {
         {"HiSpeedDlg", HiSpeed},
         {"TimerDlg",
          [](CShotScene& s) -> Shot {
+             // A reload between two steps shows what the controller runs.
+             s.sys.SetTimerReload(1, 0.35f);
              return std::make_unique<CTimerDlg>(
                  s.sys, s.shell, [] {}, [] {});
          }},
@@ -280,6 +283,14 @@ const std::vector<CShot>& AllShots() {
          [](CShotScene&) {
              return Box("Changes have been made. Do you wish to save?", EBoxButtons::YesNo,
                         EBoxIcon::Question);
+         }},
+        {"BoxTransferErrors",
+         [](CShotScene&) -> Shot {
+             return CDesktopShell::MakeBox(
+                 {"THE SYSTEM HAS 2 ERRORS (Utility > Check system). TRANSFER ANYWAY?",
+                  EBoxButtons::YesNo, EBoxIcon::Exclamation, EBoxAnswer::No,
+                  CTransferCommands::kCheckSystemButtonText},
+                 nullptr);
          }},
         {"BoxRefusal",
          [](CShotScene&) {
