@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr short kVirtualLoop = 2;
 constexpr short kTimerLoop = 3;
 constexpr short kYellowLoop = 1;
 constexpr short kTimerEnableA1 = kTimerLoop * CSystem::kChannelsPerLoop;
@@ -86,9 +85,8 @@ void CSystemCheck::CheckSources(short nIndex) {
         const short nSource = term.nSource;
         if (!anSeen.insert(nSource).second)
             continue;
-        const short nLoop = CSystem::LoopOf(nSource);
         const short nEnable = CLogicGraph::TimerEnableOf(nSource);
-        if ((nLoop == kVirtualLoop || nLoop == kTimerLoop) && !m_graph.HasEquation(nSource)) {
+        if (m_graph.IsNeverDriven(nSource)) {
             Add(ESeverity::Warning, "never-driven", {nIndex, nSource},
                 Name(nSource) + " has no equation, so its term in " + Name(nIndex) +
                     " never changes.");
