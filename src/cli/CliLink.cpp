@@ -84,6 +84,7 @@ void CCliLink::OnWatchdog() {
 }
 
 bool CCliLink::ReportProblem() {
+    m_port.PollLineErrors();
     if (m_bTimedOut && m_bPartialLine) {
         m_shell.Error("the DVX CPU on " + Utf8(DeviceName()) + " answered an incomplete line");
         return true;

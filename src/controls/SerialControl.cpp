@@ -368,6 +368,11 @@ void CSerialControl::PollLines() {
         Raise(EventRing);
 }
 
+void CSerialControl::PollLineErrors() {
+    if (m_errorPoll.isActive())
+        PollErrors();
+}
+
 // Each kind of error that the driver counted since the last poll is raised
 // once, however often it happened: a noisy line gives one report of each
 // kind per poll, not one per character.

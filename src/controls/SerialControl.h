@@ -109,6 +109,9 @@ public:
     // yet (in the port's buffer or still in the driver).
     bool HasWaitingInput() const;
     short GetCommEvent() const { return m_nCommEvent; }
+    // Raises now the errors the driver counted since the last poll, so a
+    // command shorter than the poll interval still hears of them.
+    void PollLineErrors();
 
 signals:
     void OnComm();

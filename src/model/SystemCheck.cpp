@@ -188,6 +188,7 @@ void CSystemCheck::CheckTimers() {
             Add(ESeverity::Error, "timer-not-countable",
                 {static_cast<short>(kTimerEnableA1 + nTimer)}, strText);
             m_aFindings.back().strTimer = ChannelNames::Timer(nTimer);
+            m_aFindings.back().bInTimerSetup = true;
         }
     }
 }

@@ -29,6 +29,8 @@ struct CSystemFinding {
     std::string strId;
     std::vector<CFindingChannel> aChannels;
     short nOpen = -1;
+    // Put right in Timer setup, on the module of nOpen, not in an equation.
+    bool bInTimerSetup = false;
     std::string strTimer;
     int nPair = 0;
     std::string strText;

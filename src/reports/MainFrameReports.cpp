@@ -17,7 +17,8 @@ void CMainFrame::OnCheckSystem() {
     // controller opens it: the editor command's picker would refuse exactly
     // the channels a finding is about.
     CSystemCheckDlg::COpeners openers{[this] { Booleans().EditCurrentEquation(); },
-                                      [this] { Action(ID_HIGH_SPEED_CHANNELS)->trigger(); }};
+                                      [this] { Action(ID_HIGH_SPEED_CHANNELS)->trigger(); },
+                                      [this] { Action(ID_TIMER_SETUP)->trigger(); }};
     m_pSystemCheck = new CSystemCheckDlg(m_system, m_moduleTypes, m_shell, openers, this);
     m_pSystemCheck->setObjectName("SystemCheck");
     m_pSystemCheck->show();

@@ -89,10 +89,13 @@ void CSystemCheckDlg::OpenFinding(int nRow) {
     if (nRow < 0 || nRow >= static_cast<int>(m_aFindings.size()))
         return;
     const CSystemFinding& finding = m_aFindings[static_cast<std::size_t>(nRow)];
+    const short nIndex = finding.nOpen;
     if (finding.nPair > 0) {
         m_openers.fnHighSpeedChannels();
+    } else if (finding.bInTimerSetup) {
+        m_system.SetCurModule(CSystem::ModuleOf(nIndex));
+        m_openers.fnTimerSetup();
     } else {
-        const short nIndex = finding.nOpen;
         m_system.SetCurLoop(CSystem::LoopOf(nIndex));
         m_system.SetCurModule(CSystem::ModuleOf(nIndex));
         m_system.SetCurChannel(CSystem::ChannelOf(nIndex));

@@ -36,6 +36,8 @@ public:
         // Runs the Boolean editor on the current channel.
         std::function<void()> fnEditEquation;
         std::function<void()> fnHighSpeedChannels;
+        // Runs Timer setup on the current module.
+        std::function<void()> fnTimerSetup;
     };
 
     CSystemCheckDlg(CSystem& system, const CModuleTypes& types, CShellServices& shell,

@@ -45,7 +45,11 @@ protected:
                     "editor " + CSystem::GetLoopShortName(sys.GetCurLoop()) + " " +
                     CSystem::ChannelDesignation(sys.GetCurModule(), sys.GetCurChannel()));
             },
-            [this] { m_astrOpened.push_back("high speed channels"); }};
+            [this] { m_astrOpened.push_back("high speed channels"); },
+            [this] {
+                m_astrOpened.push_back(std::string("timer setup ") +
+                                       CSystem::ModuleLetter(sys.GetCurModule()));
+            }};
         m_pDlg = std::make_unique<CSystemCheckDlg>(sys, types, m_shell, openers);
         m_pDlg->setAttribute(Qt::WA_DeleteOnClose, false);
         return *m_pDlg;
@@ -113,6 +117,14 @@ TEST_F(SystemCheckDlgTest, DoubleClickAndEnterOpenWhatPutsTheFindingRight) {
     EXPECT_EQ(m_astrOpened, (std::vector<std::string>{"editor Virtual A1", "high speed channels",
                                                       "editor Virtual A3"}))
         << "the channel without the equation, not the one that uses it";
+}
+
+TEST_F(SystemCheckDlgTest, ATimerTheControllerCannotCountOpensTimerSetupOnItsModule) {
+    sys.SetTimerReload(12, 30.0f);
+    CSystemCheckDlg& dlg = Open();
+    ASSERT_EQ(dlg.Table().rowCount(), 1);
+    dlg.OpenFinding(0);
+    EXPECT_EQ(m_astrOpened, (std::vector<std::string>{"timer setup B"}));
 }
 
 TEST_F(SystemCheckDlgTest, TheListIsMadeAgainWhenTheWindowIsActivated) {

@@ -117,7 +117,7 @@ Shot SystemCheck(CShotScene& s) {
     s.sys.StoreChannelLabel(6, 3, 0, "WIPER");
     s.sys.StoreChannelLabel(4, 0, 2, "Door logic");
     return std::make_unique<CSystemCheckDlg>(s.sys, s.types, s.shell,
-                                             CSystemCheckDlg::COpeners{[] {}, [] {}});
+                                             CSystemCheckDlg::COpeners{[] {}, [] {}, [] {}});
 }
 
 // Three viewers side by side over the main window, lamps lit.
