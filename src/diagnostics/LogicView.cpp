@@ -105,6 +105,13 @@ void CLogicView::SetReadOnly(const std::string& strReason) {
 
 // --- building ---
 
+void CLogicView::ShowChannel(short nIndex) {
+    if (nIndex == m_nIndex || !CSystem::IsValidIndex(nIndex))
+        return;
+    m_nIndex = nIndex;
+    Rebuild();
+}
+
 void CLogicView::Rebuild() {
     m_pTree.reset();
     m_pGraph = std::make_unique<CLogicGraph>(m_sys);

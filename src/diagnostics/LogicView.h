@@ -61,6 +61,9 @@ public:
     bool IsReadOnly() const { return !m_editor; }
 
     short Channel() const { return m_nIndex; }
+    // Explains another channel, as when the window that opened the explorer
+    // chooses one.
+    void ShowChannel(short nIndex);
     QString ExplanationText() const;
     QString ModeText() const;
     QTreeWidget& DriversTree() const;

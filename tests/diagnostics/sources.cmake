@@ -8,4 +8,5 @@ target_sources(corvel_tests PRIVATE
     diagnostics/test_loop_reports.cpp
     diagnostics/test_logic_view.cpp
     diagnostics/test_logic_view_endtoend.cpp
+    diagnostics/test_side_explorer.cpp
 )
