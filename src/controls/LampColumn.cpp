@@ -20,12 +20,6 @@ const QColor kDarkInside(34, 34, 34);
 const QColor kFocusRing(255, 255, 255);
 const QColor kSelection(255, 255, 255);
 const qreal kFocusRingScale = 1.22;
-// A mark is white with a black edge, so it reads on a dark lamp and on the
-// brightest lit one.
-const QColor kMarkFill(255, 255, 255);
-const QColor kMarkEdge(0, 0, 0);
-const char* const kUnknownMark = "?";
-const char* const kForcedMark = "F";
 
 QColor Mixed(const QColor& one, const QColor& other, qreal dOther) {
     return QColor::fromRgbF(
@@ -117,51 +111,51 @@ void CLampColumn::paintEvent(QPaintEvent*) {
     for (int nLamp = 0; nLamp < kLamps; ++nLamp) {
         const QPointF centre(width() / 2.0, dRow * (nLamp + 0.5));
         PaintLamp(painter, nLamp, centre, dRadius);
-        if (IsUnknown(nLamp))
-            PaintMark(painter, kUnknownMark, centre, dRadius);
-        else if (IsForced(nLamp))
-            PaintMark(painter, kForcedMark, centre, dRadius);
         if (nLamp == m_nFocusLamp)
             PaintFocusRing(painter, centre, dRadius);
     }
     PaintSelection(painter);
 }
 
-// A lit lamp is a filled disc glowing white at its heart, so even the Blue
-// loop's dark blue reads as filled; a dark lamp is an empty ring.
+// The marks leave the fill alone, so on and off read under them: a lamp
+// whose state is not known has a broken edge, a forced one is a diamond.
+QPainterPath CLampColumn::LampShape(int nLamp, QPointF centre, qreal dRadius) const {
+    QPainterPath shape;
+    if (!IsForced(nLamp) || IsUnknown(nLamp)) {
+        shape.addEllipse(centre, dRadius, dRadius);
+        return shape;
+    }
+    // A diamond as wide as the disc looks smaller; a little more fills the
+    // same room.
+    const qreal dTip = dRadius * 1.18;
+    shape.moveTo(centre + QPointF(0, -dTip));
+    shape.lineTo(centre + QPointF(dTip, 0));
+    shape.lineTo(centre + QPointF(0, dTip));
+    shape.lineTo(centre + QPointF(-dTip, 0));
+    shape.closeSubpath();
+    return shape;
+}
+
+// A lit lamp is filled, glowing white at its heart, so even the Blue loop's
+// dark blue reads as filled; a dark lamp is an empty ring.
 void CLampColumn::PaintLamp(QPainter& painter, int nLamp, QPointF centre, qreal dRadius) const {
     const qreal dEdge = std::max<qreal>(1.5, dRadius * 0.24);
     const qreal dInner = dRadius - dEdge / 2;
-    painter.setPen(QPen(kLampEdge, dEdge));
-    if (!IsLit(nLamp)) {
+    QPen edge(kLampEdge, dEdge);
+    if (IsUnknown(nLamp))
+        edge.setDashPattern({1.0, 2.0});
+    painter.setPen(edge);
+    if (IsLit(nLamp)) {
+        const QColor on = OnColour();
+        QRadialGradient glow(centre, dInner);
+        glow.setColorAt(0, Mixed(on, Qt::white, 0.7));
+        glow.setColorAt(0.55, on);
+        glow.setColorAt(1, on.darker(130));
+        painter.setBrush(glow);
+    } else {
         painter.setBrush(kDarkInside);
-        painter.drawEllipse(centre, dInner, dInner);
-        return;
     }
-    const QColor on = OnColour();
-    QRadialGradient glow(centre, dInner);
-    glow.setColorAt(0, Mixed(on, Qt::white, 0.7));
-    glow.setColorAt(0.55, on);
-    glow.setColorAt(1, on.darker(130));
-    painter.setBrush(glow);
-    painter.drawEllipse(centre, dInner, dInner);
-}
-
-void CLampColumn::PaintMark(QPainter& painter, const QString& strMark, QPointF centre,
-                            qreal dRadius) const {
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setPixelSize(std::max(6, qRound(dRadius * 1.5)));
-    QPainterPath glyph;
-    glyph.addText(0, 0, font, strMark);
-    glyph.translate(centre - glyph.boundingRect().center());
-    painter.save();
-    painter.setPen(QPen(kMarkEdge, std::max<qreal>(1.5, dRadius * 0.3), Qt::SolidLine, Qt::RoundCap,
-                        Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(glyph);
-    painter.fillPath(glyph, kMarkFill);
-    painter.restore();
+    painter.drawPath(LampShape(nLamp, centre, dInner));
 }
 
 void CLampColumn::PaintSelection(QPainter& painter) const {

@@ -6,13 +6,14 @@
 #include <cstdint>
 
 class QPainter;
+class QPainterPath;
 
 // The lamp column the loop status windows are built from: ten round lamps,
 // channel 1 at the top, lit from a bit mask in one colour and dark otherwise.
 // Lit and dark differ by shape as well as colour, a filled lamp against an
 // empty ring, so no loop's colour has to be told from the dark one; a lamp
-// whose state the controller has not reported carries a question mark, a
-// forced one an F, and the chosen lamp sits in a square.
+// whose state the controller has not reported has a broken edge, a forced
+// one is a diamond, and the chosen lamp sits in a square.
 // It tells which lamp the last click fell on and raises click, double-click
 // and mouse-down signals on the window thread. It paints itself from its
 // size, so it stays crisp at any scale, and repaints only when the mask or
@@ -82,7 +83,7 @@ private:
     void ChangeMask(int32_t& nMask, int32_t nValue);
     QColor OnColour() const;
     void PaintLamp(QPainter& painter, int nLamp, QPointF centre, qreal dRadius) const;
-    void PaintMark(QPainter& painter, const QString& strMark, QPointF centre, qreal dRadius) const;
+    QPainterPath LampShape(int nLamp, QPointF centre, qreal dRadius) const;
     void PaintSelection(QPainter& painter) const;
     void PaintFocusRing(QPainter& painter, QPointF centre, qreal dRadius) const;
 
