@@ -15,6 +15,7 @@ namespace {
 
 const int kFirstLampRow = 1;
 const int kLastColumn = CLampGrid::kColumns + 1;
+const char* const kGridName = "Lamps";
 const char* const kOnText = "on";
 const char* const kOffText = "off";
 const char* const kForcedText = "forced ";
@@ -31,6 +32,7 @@ QLabel* MakeLabel(QWidget* pParent, const QString& strText, const QString& strNa
 
 CLampGrid::CLampGrid(QWidget* pParent) : QWidget(pParent) {
     setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(kGridName);
     CLampGridAccessible::Install();
     auto* pGrid = new QGridLayout(this);
     pGrid->setContentsMargins(0, 0, 0, 0);

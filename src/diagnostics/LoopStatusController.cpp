@@ -123,7 +123,10 @@ void CLoopStatusController::OnInitDialog() {
     m_bReportsHeld = true;
 }
 
-void CLoopStatusController::SetLedColours() { Lamps().SetOnColor(LoopColorRef(m_nLoop)); }
+void CLoopStatusController::SetLedColours() {
+    Lamps().SetOnColor(LoopColorRef(m_nLoop));
+    Lamps().setAccessibleName(LoopLampsName(m_nLoop));
+}
 
 void CLoopStatusController::RefreshDisplay() {
     ShowLoopLampStates(Lamps(), m_system, m_nLoop, m_frame.LiveLogic().Facts());

@@ -52,6 +52,7 @@ void CLoopStatusViewer::OnInitDialog() {
 void CLoopStatusViewer::SetLedColours() {
     const CRgb colour = CSystem::GetLoopColour(m_nLoop);
     Lamps().SetOnColor(CLampColumn::ColorRef(colour.r, colour.g, colour.b));
+    Lamps().setAccessibleName(LoopLampsName(m_nLoop));
 }
 
 void CLoopStatusViewer::SetFacts(CLogicFacts facts) {
