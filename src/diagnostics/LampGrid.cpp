@@ -33,7 +33,7 @@ QLabel* MakeLabel(QWidget* pParent, const QString& strText, const QString& strNa
 CLampGrid::CLampGrid(QWidget* pParent) : QWidget(pParent) {
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(kGridName);
-    CLampGridAccessible::Install();
+    CLampGridAccessible::Install(*this);
     auto* pGrid = new QGridLayout(this);
     pGrid->setContentsMargins(0, 0, 0, 0);
     pGrid->setVerticalSpacing(0);
@@ -219,6 +219,12 @@ void CLampGrid::TellChanges(int nModule, int32_t nChanged) {
         QAccessibleValueChangeEvent value(this, LampStateText(nModule, nChannel));
         value.setChild(LampIndex(nModule, nChannel));
         QAccessible::updateAccessibility(&value);
+        // The state in words is the lamp's description: the desktop's bus
+        // carries its change where it drops a checked state without a
+        // check box.
+        QAccessibleEvent words(this, QAccessible::DescriptionChanged);
+        words.setChild(LampIndex(nModule, nChannel));
+        QAccessible::updateAccessibility(&words);
     }
 }
 
