@@ -9,13 +9,9 @@ packages=(
     libxlsxwriter-dev python3-openpyxl poppler-utils nlohmann-json3-dev python3-jsonschema
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev clang-format
-    xvfb openbox x11-utils xdotool
+    xvfb openbox x11-utils xdotool dbus at-spi2-core python3-pyatspi imagemagick
     desktop-file-utils appstream shared-mime-info file dpkg-dev librsvg2-bin groff-base
 )
-# ImageMagick only for taking screenshots of a whole display by hand.
-if [ "${CORVEL_UI_TOOLS:-0}" = 1 ]; then
-    packages+=(imagemagick)
-fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRadialGradient>
 
 #include <algorithm>
@@ -10,11 +11,22 @@ namespace {
 
 const int kValueMask = (1 << CLampColumn::kLamps) - 1;
 const QColor kPanel(24, 24, 24);
-const QColor kDarkLamp(58, 58, 58);
-const QColor kDarkLampEdge(34, 34, 34);
-// White on the dark panel: the ring stands out whatever the loop's colour.
+// Every lamp's edge, lit or dark: light grey on the panel is about 6.8 to 1,
+// whatever the loop's colour.
+const QColor kLampEdge(160, 160, 160);
+const QColor kDarkInside(34, 34, 34);
+// White on the dark panel: the ring and the square stand out whatever the
+// loop's colour.
 const QColor kFocusRing(255, 255, 255);
+const QColor kSelection(255, 255, 255);
 const qreal kFocusRingScale = 1.22;
+
+QColor Mixed(const QColor& one, const QColor& other, qreal dOther) {
+    return QColor::fromRgbF(
+        static_cast<float>(one.redF() * (1 - dOther) + other.redF() * dOther),
+        static_cast<float>(one.greenF() * (1 - dOther) + other.greenF() * dOther),
+        static_cast<float>(one.blueF() * (1 - dOther) + other.blueF() * dOther));
+}
 
 } // namespace
 
@@ -26,12 +38,18 @@ CLampColumn::CLampColumn(QWidget* pParent) : QWidget(pParent) {
 
 CLampColumn::~CLampColumn() = default;
 
-void CLampColumn::SetValue(int32_t nValue) {
+void CLampColumn::SetValue(int32_t nValue) { ChangeMask(m_nValue, nValue); }
+
+void CLampColumn::SetUnknown(int32_t nUnknown) { ChangeMask(m_nUnknown, nUnknown); }
+
+void CLampColumn::SetForced(int32_t nForced) { ChangeMask(m_nForced, nForced); }
+
+void CLampColumn::ChangeMask(int32_t& nMask, int32_t nValue) {
     nValue &= kValueMask;
-    if (nValue == m_nValue)
+    if (nValue == nMask)
         return;
-    const int32_t nChanged = nValue ^ m_nValue;
-    m_nValue = nValue;
+    const int32_t nChanged = nValue ^ nMask;
+    nMask = nValue;
     update();
     emit LampsChanged(nChanged);
 }
@@ -49,6 +67,14 @@ void CLampColumn::SetFocusLamp(int nLamp) {
     if (nLamp == m_nFocusLamp)
         return;
     m_nFocusLamp = nLamp;
+    update();
+}
+
+void CLampColumn::SetSelectedLamp(int nLamp) {
+    nLamp = nLamp >= 0 && nLamp < kLamps ? nLamp : -1;
+    if (nLamp == m_nSelectedLamp)
+        return;
+    m_nSelectedLamp = nLamp;
     update();
 }
 
@@ -81,26 +107,66 @@ void CLampColumn::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), kPanel);
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal dRow = height() / qreal(kLamps);
-    const qreal dDiameter = std::min<qreal>(width(), dRow) * 0.78;
-    const qreal dRadius = dDiameter / 2;
-    const QColor on = OnColour();
+    const qreal dRadius = std::min<qreal>(width(), dRow) * 0.39;
     for (int nLamp = 0; nLamp < kLamps; ++nLamp) {
         const QPointF centre(width() / 2.0, dRow * (nLamp + 0.5));
-        QRadialGradient glow(centre - QPointF(dRadius / 3, dRadius / 3), dRadius * 1.3);
-        if (IsLit(nLamp)) {
-            glow.setColorAt(0, on.lighter(170));
-            glow.setColorAt(0.45, on);
-            glow.setColorAt(1, on.darker(140));
-        } else {
-            glow.setColorAt(0, kDarkLamp);
-            glow.setColorAt(1, kDarkLampEdge);
-        }
-        painter.setPen(QPen(Qt::black, 1));
-        painter.setBrush(glow);
-        painter.drawEllipse(centre, dRadius, dRadius);
+        PaintLamp(painter, nLamp, centre, dRadius);
         if (nLamp == m_nFocusLamp)
             PaintFocusRing(painter, centre, dRadius);
     }
+    PaintSelection(painter);
+}
+
+// The marks leave the fill alone, so on and off read under them: a lamp
+// whose state is not known has a broken edge, a forced one is a diamond.
+QPainterPath CLampColumn::LampShape(int nLamp, QPointF centre, qreal dRadius) const {
+    QPainterPath shape;
+    if (!IsForced(nLamp) || IsUnknown(nLamp)) {
+        shape.addEllipse(centre, dRadius, dRadius);
+        return shape;
+    }
+    // A diamond as wide as the disc looks smaller; a little more fills the
+    // same room.
+    const qreal dTip = dRadius * 1.18;
+    shape.moveTo(centre + QPointF(0, -dTip));
+    shape.lineTo(centre + QPointF(dTip, 0));
+    shape.lineTo(centre + QPointF(0, dTip));
+    shape.lineTo(centre + QPointF(-dTip, 0));
+    shape.closeSubpath();
+    return shape;
+}
+
+// A lit lamp is filled, glowing white at its heart, so even the Blue loop's
+// dark blue reads as filled; a dark lamp is an empty ring.
+void CLampColumn::PaintLamp(QPainter& painter, int nLamp, QPointF centre, qreal dRadius) const {
+    const qreal dEdge = std::max<qreal>(1.5, dRadius * 0.24);
+    const qreal dInner = dRadius - dEdge / 2;
+    QPen edge(kLampEdge, dEdge);
+    if (IsUnknown(nLamp))
+        edge.setDashPattern({1.0, 2.0});
+    painter.setPen(edge);
+    if (IsLit(nLamp)) {
+        const QColor on = OnColour();
+        QRadialGradient glow(centre, dInner);
+        glow.setColorAt(0, Mixed(on, Qt::white, 0.7));
+        glow.setColorAt(0.55, on);
+        glow.setColorAt(1, on.darker(130));
+        painter.setBrush(glow);
+    } else {
+        painter.setBrush(kDarkInside);
+    }
+    painter.drawPath(LampShape(nLamp, centre, dInner));
+}
+
+void CLampColumn::PaintSelection(QPainter& painter) const {
+    if (m_nSelectedLamp < 0)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(kSelection, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(LampRect(m_nSelectedLamp).adjusted(0, 0, -1, -1));
+    painter.restore();
 }
 
 void CLampColumn::PaintFocusRing(QPainter& painter, QPointF centre, qreal dRadius) const {

@@ -15,8 +15,11 @@ namespace {
 
 const int kFirstLampRow = 1;
 const int kLastColumn = CLampGrid::kColumns + 1;
+const char* const kGridName = "Lamps";
 const char* const kOnText = "on";
 const char* const kOffText = "off";
+const char* const kForcedText = "forced ";
+const char* const kUnknownText = "unknown, stored ";
 
 QLabel* MakeLabel(QWidget* pParent, const QString& strText, const QString& strName) {
     auto* pLabel = new QLabel(strText, pParent);
@@ -29,7 +32,8 @@ QLabel* MakeLabel(QWidget* pParent, const QString& strText, const QString& strNa
 
 CLampGrid::CLampGrid(QWidget* pParent) : QWidget(pParent) {
     setFocusPolicy(Qt::StrongFocus);
-    CLampGridAccessible::Install();
+    setAccessibleName(kGridName);
+    CLampGridAccessible::Install(*this);
     auto* pGrid = new QGridLayout(this);
     pGrid->setContentsMargins(0, 0, 0, 0);
     pGrid->setVerticalSpacing(0);
@@ -78,6 +82,11 @@ void CLampGrid::SetOnColor(uint32_t nColorRef) {
         pColumn->SetStyleOnColor(nColorRef);
 }
 
+void CLampGrid::ShowSelection(bool bShow) {
+    m_bShowSelection = bShow;
+    ShowRing();
+}
+
 void CLampGrid::SetCurrentLamp(int nModule, int nChannel) {
     m_nModule = std::clamp(nModule, 0, kColumns - 1);
     m_nChannel = std::clamp(nChannel, 0, CLampColumn::kLamps - 1);
@@ -85,8 +94,11 @@ void CLampGrid::SetCurrentLamp(int nModule, int nChannel) {
 }
 
 void CLampGrid::ShowRing() {
-    for (int nModule = 0; nModule < kColumns; ++nModule)
-        m_apColumn[nModule]->SetFocusLamp(hasFocus() && nModule == m_nModule ? m_nChannel : -1);
+    for (int nModule = 0; nModule < kColumns; ++nModule) {
+        const bool bCurrent = nModule == m_nModule;
+        m_apColumn[nModule]->SetFocusLamp(hasFocus() && bCurrent ? m_nChannel : -1);
+        m_apColumn[nModule]->SetSelectedLamp(m_bShowSelection && bCurrent ? m_nChannel : -1);
+    }
 }
 
 void CLampGrid::focusInEvent(QFocusEvent* pEvent) {
@@ -166,7 +178,13 @@ QString CLampGrid::LampName(int nModule, int nChannel) const {
 }
 
 QString CLampGrid::LampStateText(int nModule, int nChannel) const {
-    return m_apColumn[nModule]->IsLit(nChannel) ? kOnText : kOffText;
+    const CLampColumn& column = *m_apColumn[nModule];
+    const QString strLit = column.IsLit(nChannel) ? kOnText : kOffText;
+    if (column.IsUnknown(nChannel))
+        return kUnknownText + strLit;
+    if (column.IsForced(nChannel))
+        return kForcedText + strLit;
+    return strLit;
 }
 
 QRect CLampGrid::LampScreenRect(int nModule, int nChannel) const {
@@ -201,6 +219,12 @@ void CLampGrid::TellChanges(int nModule, int32_t nChanged) {
         QAccessibleValueChangeEvent value(this, LampStateText(nModule, nChannel));
         value.setChild(LampIndex(nModule, nChannel));
         QAccessible::updateAccessibility(&value);
+        // The state in words is the lamp's description: the desktop's bus
+        // carries its change where it drops a checked state without a
+        // check box.
+        QAccessibleEvent words(this, QAccessible::DescriptionChanged);
+        words.setChild(LampIndex(nModule, nChannel));
+        QAccessible::updateAccessibility(&words);
     }
 }
 

@@ -17,7 +17,8 @@
 // Home and End go to modules A and P, Page Up and Page Down to channels 1
 // and 10, and Space asks for the ringed lamp to be forced. Enter is taken
 // and does nothing, so it can never reach a dialog's default button from
-// here. A click on a lamp moves the ring there too.
+// here. A click on a lamp moves the ring there too. Where the lamp stands for
+// a chosen channel, it is squared whether the grid has the focus or not.
 class CLampGrid : public QWidget {
     Q_OBJECT
 
@@ -32,14 +33,16 @@ public:
     void ShowOuterLabels(bool bShow);
     void SetOnColor(uint32_t nColorRef);
 
+    // The lamp the ring is on is also squared as the chosen one.
+    void ShowSelection(bool bShow);
     // The lamp the ring is on, ringed while the grid has the focus.
     void SetCurrentLamp(int nModule, int nChannel);
     int CurrentModule() const { return m_nModule; }
     int CurrentChannel() const { return m_nChannel; }
 
     // What assistive technology says of a lamp: its name, given by the
-    // window ("Blue A3 DOME LAMP"), its state in words and where it is on
-    // the screen.
+    // window ("Blue A3 DOME LAMP"), its state in words ("on", "off",
+    // "forced on", "unknown, stored off") and where it is on the screen.
     using LampNamer = std::function<QString(int nModule, int nChannel)>;
     void SetLampNamer(LampNamer namer) { m_namer = std::move(namer); }
     QString LampName(int nModule, int nChannel) const;
@@ -71,6 +74,7 @@ private:
 
     LampNamer m_namer;
 
+    bool m_bShowSelection = false;
     int m_nModule = 0;
     int m_nChannel = 0;
     CLampColumn* m_apColumn[kColumns] = {};

@@ -23,12 +23,18 @@ CLampGridAccessible::~CLampGridAccessible() {
     }
 }
 
-void CLampGridAccessible::Install() {
+void CLampGridAccessible::Install(CLampGrid& grid) {
     static const bool bInstalled = [] {
         QAccessible::installFactory(MakeForLampGrid);
         return true;
     }();
     (void)bInstalled;
+    // With a screen reader listening, Qt asks for the widget's interface
+    // while it is still being built, when it is no lamp grid yet, and keeps
+    // the plain one it made: that one goes, so the next question makes ours.
+    QAccessibleInterface* pMade = QAccessible::queryAccessibleInterface(&grid);
+    if (pMade && !dynamic_cast<CLampGridAccessible*>(pMade))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(pMade));
 }
 
 CLampGrid& CLampGridAccessible::Grid() const { return *static_cast<CLampGrid*>(widget()); }

@@ -16,8 +16,8 @@ public:
     explicit CLampGridAccessible(CLampGrid& grid);
     ~CLampGridAccessible() override;
 
-    // Lets Qt make one of these for every lamp grid; once is enough.
-    static void Install();
+    // Lets Qt make one of these for every lamp grid, this one included.
+    static void Install(CLampGrid& grid);
 
     QAccessibleInterface* child(int nIndex) const override;
     int childCount() const override;

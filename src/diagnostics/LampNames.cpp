@@ -13,3 +13,5 @@ CLampGrid::LampNamer LoopLampNamer(const CSystem& sys, std::function<short()> fn
                          sys.GetChannelLabel(nMod, nChl, nLoop));
     };
 }
+
+QString LoopLampsName(short nLoop) { return ToQString(CSystem::GetLoopName(nLoop) + " lamps"); }

@@ -114,6 +114,13 @@ void CLogicView::ShowEditedEquation() {
 
 // --- building ---
 
+void CLogicView::ShowChannel(short nIndex) {
+    if (nIndex == m_nIndex || !CSystem::IsValidIndex(nIndex))
+        return;
+    m_nIndex = nIndex;
+    Rebuild();
+}
+
 void CLogicView::Rebuild() {
     m_pTree.reset();
     m_pGraph = m_bEdited ? std::make_unique<CLogicGraph>(m_sys, m_nIndex, m_sys.Preview())

@@ -65,6 +65,9 @@ public:
     // equation (the system's preview) instead of the stored one, marked as
     // being edited, so the window agrees with the editor's lamps.
     void ShowEditedEquation();
+    // Explains another channel, as when the window that opened the explorer
+    // chooses one.
+    void ShowChannel(short nIndex);
     QString ExplanationText() const;
     QString ModeText() const;
     QTreeWidget& DriversTree() const;

@@ -4,6 +4,9 @@
 #include "diagnostics/LampGrid.h"
 #include "diagnostics/LampNames.h"
 #include "diagnostics/LiveLogic.h"
+#include "diagnostics/LogicView.h"
+#include "diagnostics/LoopLampStates.h"
+#include "diagnostics/SideExplorer.h"
 #include "editors/BooleanCommands.h"
 #include "model/ShellServices.h"
 #include "model/System.h"
@@ -44,9 +47,11 @@ CLoopStatusController::CLoopStatusController(CSystem& system, CMainFrame& frame,
               frame.ShowLogicExplorer(nIndex, pOver, kReadOnlyText);
           });
       }),
-      m_explorer([&frame](QWidget* pParent, short nIndex) {
-          frame.ShowLogicExplorer(nIndex, pParent, kReadOnlyText);
-      }) {
+      m_pExplorer(std::make_unique<CSideExplorer>(*this, [this](QWidget& owner, short nIndex) {
+          auto* pView = new CLogicView(m_system, &m_frame.LiveLogic(), nIndex, &owner);
+          pView->SetReadOnly(kReadOnlyText);
+          return pView;
+      })) {
     m_ui->setupUi(this);
     setProperty(CHelpRouter::kSectionProperty, "loop-controller");
     m_ui->buttonEditor->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
@@ -61,6 +66,7 @@ CLoopStatusController::CLoopStatusController(CSystem& system, CMainFrame& frame,
         connect(&led, &CLampColumn::DblClick, this, [this, nModule] { OnLedDblClick(nModule); });
     }
     Lamps().SetLampNamer(LoopLampNamer(m_system, [this] { return m_nLoop; }));
+    Lamps().ShowSelection(true);
     connect(&Lamps(), &CLampGrid::LampChosen, this, &CLoopStatusController::OnLampChosen);
     connect(&Lamps(), &CLampGrid::LampForced, this, &CLoopStatusController::OnLampForced);
     connect(&Column(0), &CLampColumn::MouseDown, this, [this] { OnLedMouseDown(0); });
@@ -89,6 +95,12 @@ CLampGrid& CLoopStatusController::Lamps() const { return *m_ui->ledGrid; }
 
 CLampColumn& CLoopStatusController::Column(int nModule) const { return Lamps().Column(nModule); }
 
+CLogicView* CLoopStatusController::Explorer() const { return m_pExplorer->View(); }
+
+short CLoopStatusController::ChosenIndex() const {
+    return CSystem::MakeIndex(m_nLoop, m_nModule, m_nChannel);
+}
+
 void CLoopStatusController::OnInitDialog() {
     m_nLoop = m_system.GetCurLoopLimited();
     m_nModule = m_system.GetCurModule();
@@ -111,11 +123,13 @@ void CLoopStatusController::OnInitDialog() {
     m_bReportsHeld = true;
 }
 
-void CLoopStatusController::SetLedColours() { Lamps().SetOnColor(LoopColorRef(m_nLoop)); }
+void CLoopStatusController::SetLedColours() {
+    Lamps().SetOnColor(LoopColorRef(m_nLoop));
+    Lamps().setAccessibleName(LoopLampsName(m_nLoop));
+}
 
 void CLoopStatusController::RefreshDisplay() {
-    for (short nModule = 0; nModule < CLampGrid::kColumns; ++nModule)
-        Column(nModule).SetValue(m_system.GetModuleStateBits(nModule, m_nLoop));
+    ShowLoopLampStates(Lamps(), m_system, m_nLoop, m_frame.LiveLogic().Facts());
     m_strChannelLabel = m_system.GetChannelLabel(m_nModule, m_nChannel, m_nLoop);
     m_strModuleLabel = m_system.GetModuleLabel(m_nModule, m_nLoop);
     m_strModuleLetter = std::string(1, CSystem::ModuleLetter(m_nModule));
@@ -164,6 +178,7 @@ void CLoopStatusController::OnLampChosen(int nModule, int nChannel) {
     m_nModule = static_cast<short>(nModule);
     ShowEquationText();
     RefreshDisplay();
+    m_pExplorer->Follow(ChosenIndex());
 }
 
 void CLoopStatusController::OnLampForced(int nModule, int nChannel) {
@@ -171,6 +186,7 @@ void CLoopStatusController::OnLampForced(int nModule, int nChannel) {
     m_nModule = static_cast<short>(nModule);
     m_system.ToggleChannelStateAt(m_nModule, m_nChannel, m_nLoop);
     RefreshDisplay();
+    m_pExplorer->Follow(ChosenIndex());
 }
 
 // --- controls ---
@@ -186,6 +202,7 @@ void CLoopStatusController::OnLoopChanged() {
     SetLedColours();
     RefreshDisplay();
     ShowEquationText();
+    m_pExplorer->Follow(ChosenIndex());
 }
 
 void CLoopStatusController::OnToggleBoolProcessor() {
@@ -219,7 +236,7 @@ void CLoopStatusController::OnWhereUsedIcon() {
 
 void CLoopStatusController::OnExplorerIcon() {
     MakeChosenChannelCurrent();
-    m_explorer(this, CSystem::MakeIndex(m_nLoop, m_nModule, m_nChannel));
+    m_pExplorer->Show(ChosenIndex());
 }
 
 // --- closing ---
@@ -234,6 +251,9 @@ void CLoopStatusController::CloseDown() {
         return;
     m_bClosedDown = true;
     m_timer.stop();
+    // The explorer gives its loops back first, so the restore below is the
+    // last word on every loop's reports.
+    m_pExplorer->Close();
     // The last user of the loop reports switches this loop off and restores
     // every loop; a window still showing a loop keeps it.
     if (m_bReportsHeld)

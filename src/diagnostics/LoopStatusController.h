@@ -9,7 +9,9 @@
 
 class CLampColumn;
 class CLampGrid;
+class CLogicView;
 class CMainFrame;
+class CSideExplorer;
 class CSystem;
 namespace Ui {
 class CLoopStatusController;
@@ -27,9 +29,11 @@ class CLoopStatusController;
 // While it is open its loop reports to the PC, unless a loop status viewer
 // had switched those reports on already; it is one of the users of the
 // shared loop reports, so a logic explorer opened from it leaves its loop
-// reporting. Closing it, by OK, Cancel or its window going away, returns
-// every loop's reports to what they were at opening and always switches
-// the Boolean processor back on.
+// reporting. That explorer stands beside it, read-only, as a window of its
+// own that leaves the lamps usable and follows the chosen channel, so the
+// technician can switch an input and watch the explanation. Closing it, by OK, Cancel or its window
+// going away, returns every loop's reports to what they were at opening and always switches the
+// Boolean processor back on.
 class CLoopStatusController : public QDialog {
     Q_OBJECT
 
@@ -56,11 +60,8 @@ public:
     void SetWhereUsedReport(std::function<void(QWidget*)> report) {
         m_whereUsed = std::move(report);
     }
-    // What the explorer icon runs on the chosen channel: the logic explorer,
-    // read-only while this dialog is open.
-    void SetLogicExplorer(std::function<void(QWidget*, short)> explorer) {
-        m_explorer = std::move(explorer);
-    }
+    // The explorer the explorer icon opened, while it is open.
+    CLogicView* Explorer() const;
 
     void done(int nResult) override;
 
@@ -95,6 +96,7 @@ private:
     void CloseDown();
     void MakeChosenChannelCurrent();
     bool IsEquationLoop() const;
+    short ChosenIndex() const;
 
     CSystem& m_system;
     CMainFrame& m_frame;
@@ -102,7 +104,7 @@ private:
     QTimer m_timer;
     std::function<void(QWidget*)> m_editor;
     std::function<void(QWidget*)> m_whereUsed;
-    std::function<void(QWidget*, short)> m_explorer;
+    std::unique_ptr<CSideExplorer> m_pExplorer;
 
     short m_nLoop = 0;
     short m_nModule = 0;

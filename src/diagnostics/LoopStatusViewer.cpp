@@ -3,6 +3,7 @@
 #include "controls/LampColumn.h"
 #include "diagnostics/LampGrid.h"
 #include "diagnostics/LampNames.h"
+#include "diagnostics/LoopLampStates.h"
 #include "model/ShellServices.h"
 #include "model/System.h"
 #include "shell/HelpRouter.h"
@@ -51,11 +52,16 @@ void CLoopStatusViewer::OnInitDialog() {
 void CLoopStatusViewer::SetLedColours() {
     const CRgb colour = CSystem::GetLoopColour(m_nLoop);
     Lamps().SetOnColor(CLampColumn::ColorRef(colour.r, colour.g, colour.b));
+    Lamps().setAccessibleName(LoopLampsName(m_nLoop));
+}
+
+void CLoopStatusViewer::SetFacts(CLogicFacts facts) {
+    m_facts = std::move(facts);
+    RefreshDisplay();
 }
 
 void CLoopStatusViewer::RefreshDisplay() {
-    for (short nModule = 0; nModule < CLampGrid::kColumns; ++nModule)
-        Lamps().Column(nModule).SetValue(m_system.GetModuleStateBits(nModule, m_nLoop));
+    ShowLoopLampStates(Lamps(), m_system, m_nLoop, m_facts);
 }
 
 // The owner forgets the viewer and switches its loop's reports off before

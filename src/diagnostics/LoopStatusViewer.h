@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/LogicExplanation.h"
+
 #include <QDialog>
 #include <QTimer>
 
@@ -13,7 +15,8 @@ class CLoopStatusViewer;
 
 // A loop status viewer: the live states of one loop's 160 channels as
 // sixteen lamp columns in the loop's colour, redrawn every 40 ms from the
-// stored channel states. It only displays; it takes no clicks.
+// stored channel states, marked unknown or forced as its facts tell. It only
+// displays; it takes no clicks.
 //
 // Modeless, above the main window, one per loop. Closing it (close box,
 // system menu, Escape) tells its owner through Closed, so the owner can
@@ -35,6 +38,9 @@ public:
     int TimerId() const { return m_nTimerId; }
     bool IsRefreshing() const { return m_timer.isActive(); }
     CLampGrid& Lamps() const;
+    // What is known of the states shown; without facts every state is
+    // shown as not known.
+    void SetFacts(CLogicFacts facts);
 
     void SetLedColours();
     void RefreshDisplay();
@@ -52,6 +58,7 @@ private:
     CSystem& m_system;
     std::unique_ptr<Ui::CLoopStatusViewer> m_ui;
     QTimer m_timer;
+    CLogicFacts m_facts;
     short m_nLoop;
     int m_nTimerId = 0;
     bool m_bClosed = false;

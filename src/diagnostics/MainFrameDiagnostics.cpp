@@ -123,6 +123,7 @@ void CMainFrame::OpenLoopStatusViewer(short nLoop) {
     m_apLoopStatus[nLoop] = pViewer;
     m_pNewestLoopStatus = pViewer;
     connect(pViewer, &CLoopStatusViewer::Closed, this, &CMainFrame::OnLoopStatusViewerClosed);
+    pViewer->SetFacts(LoopViewerFacts(nLoop));
     pViewer->show();
     if (pLast)
         CascadeBelow(*pViewer, *pLast);
@@ -133,6 +134,22 @@ void CMainFrame::OpenLoopStatusViewer(short nLoop) {
         m_system.SetLoopMonitor(nLoop, true);
     else
         ReportTransmitError();
+}
+
+// A viewer knows its loop's states once a report of the loop has come after
+// it opened; until then, and while the port is closed, it shows the stored
+// states as not known.
+CLogicFacts CMainFrame::LoopViewerFacts(short nLoop) const {
+    CLogicFacts facts = m_pLiveLogic->Facts();
+    const long nLinesAtOpen = m_pComm ? m_pComm->StatusLinesReceived(nLoop) : 0;
+    facts.fnState = [this, nLoop, nLinesAtOpen](short nIndex) {
+        if (!m_pComm || !IsPortOpen() || m_pComm->StatusLinesReceived(nLoop) <= nLinesAtOpen)
+            return ELogicState::Unknown;
+        const bool bOn = m_system.GetChannelStateAt(CSystem::ModuleOf(nIndex),
+                                                    CSystem::ChannelOf(nIndex), nLoop) != 0;
+        return bOn ? ELogicState::On : ELogicState::Off;
+    };
+    return facts;
 }
 
 // Viewers opened one after another step down and right from the newest

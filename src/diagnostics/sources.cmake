@@ -7,6 +7,8 @@ target_sources(corvel_ui PRIVATE
     diagnostics/LampGridAccessible.cpp
     diagnostics/LampNames.h
     diagnostics/LampNames.cpp
+    diagnostics/LoopLampStates.h
+    diagnostics/LoopLampStates.cpp
     diagnostics/LoopStatusController.h
     diagnostics/LoopStatusController.cpp
     diagnostics/LoopStatusController.ui
@@ -19,6 +21,8 @@ target_sources(corvel_ui PRIVATE
     diagnostics/LogicView.h
     diagnostics/LogicView.cpp
     diagnostics/LogicView.ui
+    diagnostics/SideExplorer.h
+    diagnostics/SideExplorer.cpp
     diagnostics/TermLamps.h
     diagnostics/TermLamps.cpp
 )

@@ -10,6 +10,8 @@
 
 namespace {
 
+const char* const kLoopName = "Loop";
+
 QLineEdit& LabelEdit(QWidget& dialog, short nChannel) {
     return *dialog.findChild<QLineEdit*>(QString("editLabel%1").arg(nChannel + 1));
 }
@@ -35,6 +37,8 @@ CChannelLabelDlg::CChannelLabelDlg(CSystem& sys, CShellServices& shell, QWidget*
                 [this] { m_bChanged = true; });
     connect(m_ui->comboLoop, &QComboBox::activated, this, &CChannelLabelDlg::OnLoopChosen);
     m_ui->comboLoop->setInsertPolicy(QComboBox::NoInsert);
+    // The field takes the focus for the list, so it carries the name.
+    m_ui->comboLoop->lineEdit()->setAccessibleName(kLoopName);
     connect(m_ui->comboLoop->lineEdit(), &QLineEdit::textEdited, this,
             &CChannelLabelDlg::OnLoopTyped);
     connect(m_ui->buttonSave, &QPushButton::clicked, this, &CChannelLabelDlg::SaveLabels);

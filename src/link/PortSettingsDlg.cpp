@@ -62,6 +62,10 @@ void CPortSettingsDlg::AddDeviceBox(short nPort, const QStringList& astrPaths,
     for (qsizetype i = 0; i < astrPaths.size(); ++i)
         pBox->addItem(astrTexts[i], astrPaths[i]);
     pBox->lineEdit()->setPlaceholderText(DefaultDevice(nPort));
+    // The field takes the focus for the box, so it carries the name too.
+    const QString strName = QString("Device of COM%1").arg(nPort);
+    pBox->setAccessibleName(strName);
+    pBox->lineEdit()->setAccessibleName(strName);
     connect(pBox, &QComboBox::activated, pBox,
             [pBox](int nIndex) { pBox->setEditText(pBox->itemData(nIndex).toString()); });
     connect(pBox, &QComboBox::editTextChanged, pBox, [pBox](const QString& strText) {

@@ -28,6 +28,7 @@ class CShellServices;
 class CSimulatedCpu;
 class CSystem;
 class CSystemCheckDlg;
+struct CLogicFacts;
 class CTransferCommands;
 class CWaitIndicator;
 class CDocumentationView;
@@ -244,6 +245,7 @@ private:
     void ShareCommandKeys(QWidget& window) const;
     static void BringToFront(QWidget& window);
     const QWidget* LastLoopStatusViewer() const;
+    CLogicFacts LoopViewerFacts(short nLoop) const;
     static void CascadeBelow(QWidget& window, const QWidget& previous);
     // The port's state as the technician sees it: the Open/Close item's text
     // and the port pane. Every handler that opens or closes the port, starts

@@ -2,10 +2,14 @@
 #include "support/PaintCounter.h"
 
 #include <QImage>
+#include <QRect>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -133,4 +137,67 @@ TEST_F(LampColumnTest, RepaintsOnlyWhenTheMaskOrTheColourChanges) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return counter.Count() == 1; }, 1000));
     led.SetStyleOnColor(CLampColumn::ColorRef(0, 0, 255));
     EXPECT_TRUE(QTest::qWaitFor([&] { return counter.Count() == 2; }, 1000));
+}
+
+namespace {
+
+// Relative luminance and contrast ratio as accessibility guidelines reckon
+// them.
+double Luminance(const QColor& colour) {
+    auto linear = [](double dChannel) {
+        return dChannel <= 0.03928 ? dChannel / 12.92 : std::pow((dChannel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
+
+double Contrast(const QColor& one, const QColor& other) {
+    const double dOne = Luminance(one);
+    const double dOther = Luminance(other);
+    return (std::max(dOne, dOther) + 0.05) / (std::min(dOne, dOther) + 0.05);
+}
+
+} // namespace
+
+// Whatever the loop's colour, a lamp's edge stands out from the panel by at
+// least 3 to 1, and a lit lamp is filled where a dark one is an empty ring:
+// the two differ at their centres by as much again.
+TEST_F(LampColumnTest, OnAndOffDifferByShapeAndEveryEdgeStandsOutFromThePanel) {
+    const QColor aLoops[] = {{0, 0, 255}, {255, 255, 0}, {0, 255, 0},
+                             {255, 0, 0}, {255, 128, 0}, {255, 0, 255}};
+    for (const QColor& loop : aLoops) {
+        led.SetStyleOnColor(CLampColumn::ColorRef(loop.red(), loop.green(), loop.blue()));
+        led.SetValue(0b01);
+        const QImage image = led.grab().toImage();
+        const QColor panel = image.pixelColor(0, 0);
+        const QRect lit = led.LampRect(0);
+        const QRect dark = led.LampRect(1);
+        for (const QRect& lamp : {lit, dark}) {
+            // The edge is the brightest pixel on the lamp's middle row, left
+            // of the centre.
+            double dBest = 0;
+            for (int nX = lamp.left(); nX < lamp.center().x(); ++nX)
+                dBest = std::max(dBest, Contrast(image.pixelColor(nX, lamp.center().y()), panel));
+            EXPECT_GE(dBest, 3.0) << loop.name().toStdString() << (lamp == lit ? " lit" : " dark");
+        }
+        EXPECT_GE(Contrast(image.pixelColor(lit.center()), image.pixelColor(dark.center())), 3.0)
+            << loop.name().toStdString();
+    }
+}
+
+TEST_F(LampColumnTest, MarksAreKeptPerLampAndToldAsChanges) {
+    QSignalSpy changes(&led, &CLampColumn::LampsChanged);
+    led.SetUnknown(0b101);
+    led.SetForced(0b110);
+    led.SetForced(0b110);
+    led.SetSelectedLamp(3);
+    EXPECT_TRUE(led.IsUnknown(0));
+    EXPECT_FALSE(led.IsUnknown(1));
+    EXPECT_TRUE(led.IsForced(2));
+    EXPECT_EQ(led.SelectedLamp(), 3);
+    led.SetSelectedLamp(12);
+    EXPECT_EQ(led.SelectedLamp(), -1);
+    ASSERT_EQ(changes.count(), 2) << "an unchanged mask is no change";
+    EXPECT_EQ(changes[0][0].toInt(), 0b101);
+    EXPECT_EQ(changes[1][0].toInt(), 0b110);
 }

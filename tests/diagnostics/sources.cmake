@@ -8,4 +8,12 @@ target_sources(corvel_tests PRIVATE
     diagnostics/test_loop_reports.cpp
     diagnostics/test_logic_view.cpp
     diagnostics/test_logic_view_endtoend.cpp
+    diagnostics/test_side_explorer.cpp
+    diagnostics/test_lamp_atspi.cpp
 )
+add_executable(lamp_probe diagnostics/LampProbe.cpp)
+target_link_libraries(lamp_probe PRIVATE corvel_ui)
+target_compile_definitions(corvel_tests PRIVATE
+    LAMP_PROBE_PATH="$<TARGET_FILE:lamp_probe>"
+    LAMP_ATSPI_SCRIPT="${CMAKE_CURRENT_SOURCE_DIR}/diagnostics/lamp_atspi.py")
+add_dependencies(corvel_tests lamp_probe)

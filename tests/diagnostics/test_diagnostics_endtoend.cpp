@@ -50,6 +50,14 @@ protected:
     static bool WaitForLamps(const CLampColumn& led, int32_t nValue) {
         return QTest::qWaitFor([&] { return led.GetValue() == nValue; }, 3000);
     }
+    // What a screen reader hears of a lamp.
+    static std::string Words(const CLampGrid& grid, int nModule, int nChannel) {
+        return grid.LampStateText(nModule, nChannel).toStdString();
+    }
+    static bool WaitForWords(const CLampGrid& grid, int nModule, int nChannel,
+                             const std::string& strWords) {
+        return QTest::qWaitFor([&] { return Words(grid, nModule, nChannel) == strWords; }, 3000);
+    }
 
     std::unique_ptr<CLoopStatusController> m_pMonitor;
 };
@@ -108,6 +116,8 @@ TEST_F(DiagnosticsEndToEnd, DoubleClickOrSpaceForcesTheChannelInTheController) {
         EXPECT_NE(m_pSim->Console("loop yellow").find("C:0000000001"), std::string::npos)
             << way.szName;
         EXPECT_TRUE(WaitForLamps(dialog.Column(2), 512)) << way.szName;
+        EXPECT_TRUE(WaitForWords(dialog.Lamps(), 2, 9, "forced on"))
+            << way.szName << ": " << Words(dialog.Lamps(), 2, 9);
         way.force(dialog);
         EXPECT_EQ(Received(), Joined({kPause, kPause, kPause, {":S0BD0\r"}, kContinue}))
             << way.szName;
@@ -249,4 +259,7 @@ TEST_F(DiagnosticsEndToEnd, ReceivedStateShowsInEveryWindowOfItsLoop) {
     EXPECT_TRUE(WaitForLamps(dialog.Column(3), 16));
     EXPECT_TRUE(WaitForLamps(frame.LoopStatusViewer(0)->Lamps().Column(3), 16));
     EXPECT_EQ(frame.LoopStatusViewer(2)->Lamps().Column(3).GetValue(), 0);
+    EXPECT_TRUE(WaitForWords(dialog.Lamps(), 3, 4, "on"));
+    EXPECT_TRUE(WaitForWords(frame.LoopStatusViewer(0)->Lamps(), 3, 4, "on"));
+    EXPECT_EQ(Words(dialog.Lamps(), 3, 5), "off");
 }

@@ -1,5 +1,7 @@
+#include "controls/LampColumn.h"
 #include "diagnostics/LampGrid.h"
 #include "diagnostics/LogicView.h"
+#include "diagnostics/LoopLampStates.h"
 #include "diagnostics/LoopStatusController.h"
 #include "diagnostics/LoopStatusViewer.h"
 #include "editors/BooleanEditor.h"
@@ -57,17 +59,18 @@ TEST_F(LampAccessibilityTest, EachLampHasANameAStateAndItsPlaceOnTheScreen) {
         const char* szName;
         const char* szState;
     };
+    // With the port closed no state is known: the lamps show the stored ones.
     const Case aCases[] = {
-        {0, 2, "Blue A3 DOME LAMP", "on"},
-        {0, 3, "Blue A4 Blue_Chl_A4", "off"},
-        {15, 9, "Blue P10 Blue_Chl_P10", "off"},
+        {0, 2, "Blue A3 DOME LAMP", "unknown, stored on"},
+        {0, 3, "Blue A4 Blue_Chl_A4", "unknown, stored off"},
+        {15, 9, "Blue P10 Blue_Chl_P10", "unknown, stored off"},
     };
     for (const Case& c : aCases) {
         QAccessibleInterface* pLamp = Lamp(grid, c.nModule, c.nChannel);
         ASSERT_NE(pLamp, nullptr) << c.szName;
         EXPECT_EQ(Text(pLamp, QAccessible::Name), c.szName);
         EXPECT_EQ(Text(pLamp, QAccessible::Value), c.szState) << c.szName;
-        EXPECT_EQ(pLamp->state().checked, std::string(c.szState) == "on") << c.szName;
+        EXPECT_EQ(pLamp->state().checked, std::string(c.szState).ends_with(" on")) << c.szName;
         const CLampColumn& column = grid.Column(c.nModule);
         const QRect lamp = column.LampRect(c.nChannel);
         EXPECT_EQ(pLamp->rect(), QRect(column.mapToGlobal(lamp.topLeft()), lamp.size()))
@@ -77,6 +80,65 @@ TEST_F(LampAccessibilityTest, EachLampHasANameAStateAndItsPlaceOnTheScreen) {
         EXPECT_EQ(pGrid->indexOfChild(pLamp), CLampGrid::LampIndex(c.nModule, c.nChannel));
         EXPECT_EQ(pLamp->parent(), pGrid);
     }
+}
+
+// The words for every state a lamp can show, whatever the window: what is
+// not known is said before what is forced.
+TEST_F(LampAccessibilityTest, EachStateHasItsWords) {
+    struct Case {
+        bool bLit, bUnknown, bForced;
+        const char* szState;
+    };
+    const Case aCases[] = {
+        {true, false, false, "on"},
+        {false, false, false, "off"},
+        {true, false, true, "forced on"},
+        {false, false, true, "forced off"},
+        {true, true, false, "unknown, stored on"},
+        {false, true, true, "unknown, stored off"},
+    };
+    CLampGrid grid;
+    CLampColumn& column = grid.Column(5);
+    for (const Case& c : aCases) {
+        column.SetValue(c.bLit ? 1 << 4 : 0);
+        column.SetUnknown(c.bUnknown ? 1 << 4 : 0);
+        column.SetForced(c.bForced ? 1 << 4 : 0);
+        QAccessibleInterface* pLamp = Lamp(grid, 5, 4);
+        EXPECT_EQ(Text(pLamp, QAccessible::Value), c.szState);
+        EXPECT_EQ(Text(pLamp, QAccessible::Description), c.szState);
+        EXPECT_EQ(pLamp->state().checked, c.bLit) << c.szState;
+    }
+}
+
+// The lamps of a loop take their marks from what is known of the states:
+// a state not known is not called forced as well.
+TEST_F(LampAccessibilityTest, LoopLampsAreMarkedFromTheFacts) {
+    sys.SetChannelStateAt(2, 0, 1, 1);
+    sys.SetChannelStateAt(2, 1, 1, 1);
+    const short kUnknown = CSystem::MakeIndex(1, 2, 0);
+    const short kForced = CSystem::MakeIndex(1, 2, 1);
+    const short kForcedUnknown = CSystem::MakeIndex(1, 2, 2);
+    CLogicFacts facts;
+    facts.fnState = [&](short nIndex) {
+        if (nIndex == kUnknown || nIndex == kForcedUnknown)
+            return ELogicState::Unknown;
+        return sys.GetChannelStateAt(CSystem::ModuleOf(nIndex), CSystem::ChannelOf(nIndex), 1)
+                   ? ELogicState::On
+                   : ELogicState::Off;
+    };
+    facts.fnForced = [&](short nIndex) { return nIndex == kForced || nIndex == kForcedUnknown; };
+    CLampGrid grid;
+    ShowLoopLampStates(grid, sys, 1, facts);
+    const CLampColumn& column = grid.Column(2);
+    EXPECT_EQ(column.GetValue(), 0b11);
+    EXPECT_EQ(column.IsUnknown(0), true);
+    EXPECT_EQ(column.IsUnknown(2), true);
+    EXPECT_EQ(column.IsForced(1), true);
+    EXPECT_EQ(column.IsForced(2), false);
+    const std::pair<int, const char*> aWords[] = {
+        {0, "unknown, stored on"}, {1, "forced on"}, {2, "unknown, stored off"}, {3, "off"}};
+    for (const auto& [nChannel, szWords] : aWords)
+        EXPECT_EQ(grid.LampStateText(2, nChannel).toStdString(), szWords);
 }
 
 TEST_F(LampAccessibilityTest, ViewerLampsAreNamedByTheirLoop) {

@@ -1,4 +1,5 @@
 #include "controls/LampColumn.h"
+#include "diagnostics/LampGrid.h"
 #include "diagnostics/LiveLogic.h"
 #include "diagnostics/LogicView.h"
 #include "diagnostics/LoopStatusController.h"
@@ -35,7 +36,14 @@ const Frames kRestoreNone{":L00\r", ":L10\r", ":L20\r", ":L30\r", ":L40\r", ":L5
 // vehicle's door switch, Blue B1.
 class LogicViewEndToEnd : public SimFrameTest {
 protected:
-    LogicViewEndToEnd() { Label(sys, kBlueB1, "Door switch"); }
+    LogicViewEndToEnd() {
+        Label(sys, kBlueB1, "Door switch");
+        // Forced states reach the main window as the program's shell sends them.
+        m_shell.m_fnSendChannelState = [this](short nLoop, short nModule, short nChannel,
+                                              int nState) {
+            frame.SendForcedChannelState(nLoop, nModule, nChannel, nState);
+        };
+    }
     ~LogicViewEndToEnd() override { m_pMonitor.reset(); }
 
     void OpenPort() {
@@ -122,37 +130,51 @@ TEST_F(LogicViewEndToEnd, EditorTermLampFollowsTheInputAndItsLoopReportsOnlyWhil
     EXPECT_NE(m_pSim->Console("status").find("reports none"), std::string::npos);
 }
 
-TEST_F(LogicViewEndToEnd, ExplorerFromTheControllerIsReadOnlyAndLeavesItsLoopReporting) {
+// Beside the controller the explorer leaves its lamps usable: Space on the
+// door switch shows in the explorer, which follows the ringed lamp, and the
+// explorer gives its loops back before the controller restores them all.
+TEST_F(LogicViewEndToEnd, ExplorerBesideTheControllerWatchesAnInputSwitchedFromItsLamps) {
     OpenPort();
     Program(kVirtualA1, {{kBlueB1}});
     Program(kBlueA3, {{kVirtualA1}});
     Received();
     m_pMonitor = std::make_unique<CLoopStatusController>(sys, frame, &frame);
+    m_pMonitor->show();
     EXPECT_EQ(Received(), Joined({kContinue, {":L01\r"}}));
 
-    CModalScript script;
-    script.Then([this](QDialog& dialog) {
-        auto* pView = qobject_cast<CLogicView*>(&dialog);
-        ASSERT_NE(pView, nullptr);
-        EXPECT_EQ(pView->Channel(), kBlueA3);
-        EXPECT_TRUE(pView->IsReadOnly());
-        EXPECT_EQ(pView->ModeText(), "Read only: the loop status controller is open");
-        EXPECT_EQ(Received(), Joined({kContinue, {":L21\r"}})) << "the Blue loop reports already";
-        EXPECT_TRUE(WaitForText([pView] { return pView->ExplanationText(); },
-                                "Blue A3 is off because Blue B1 (Door switch) is off. Step by "
-                                "step: Blue A3 is off because Virtual A1 is off; Virtual A1 is "
-                                "off because Blue B1 (Door switch) is off"));
-        dialog.reject();
-    });
     m_pMonitor->findChild<QAbstractButton*>("buttonExplorer")->click();
-    EXPECT_EQ(Received(), Joined({kContinue, {":L20\r"}}));
-    EXPECT_TRUE(m_pSim->Console("status").ends_with("reports 0"));
-    EXPECT_EQ(m_pSim->Console("set blue C 3 1"), "ok Blue_Chl_C3 1");
-    EXPECT_TRUE(QTest::qWaitFor([this] { return m_pMonitor->Column(2).GetValue() == 4; }, kWaitMs))
-        << "the controller's lamps still follow";
+    CLogicView* pView = m_pMonitor->Explorer();
+    ASSERT_NE(pView, nullptr);
+    EXPECT_EQ(pView->Channel(), kBlueA3);
+    EXPECT_TRUE(pView->IsReadOnly());
+    EXPECT_EQ(pView->ModeText(), "Read only: the loop status controller is open");
+    EXPECT_EQ(Received(), Joined({kContinue, {":L21\r"}})) << "the Blue loop reports already";
+    EXPECT_TRUE(WaitForText([pView] { return pView->ExplanationText(); },
+                            "Blue A3 is off because Blue B1 (Door switch) is off. Step by "
+                            "step: Blue A3 is off because Virtual A1 is off; Virtual A1 is "
+                            "off because Blue B1 (Door switch) is off"));
 
+    CLampGrid& lamps = m_pMonitor->Lamps();
+    lamps.setFocus();
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_PageUp})
+        QTest::keyClick(&lamps, key);
+    EXPECT_EQ(pView->Channel(), kBlueB1);
+    QTest::keyClick(&lamps, Qt::Key_Space);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [pView] { return pView->ExplanationText().startsWith("Blue B1 (Door switch) is on"); },
+        kWaitMs))
+        << pView->ExplanationText().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_pMonitor->Lamps().LampStateText(0, 2) == "on"; },
+                                kWaitMs))
+        << "the outputs follow the forced input: Blue A3 is "
+        << m_pMonitor->Lamps().LampStateText(0, 2).toStdString();
+
+    EXPECT_NE(m_pSim->Console("loop blue").find("B:1000000000"), std::string::npos);
+    Received();
     m_pMonitor->accept();
-    EXPECT_EQ(Received(), Joined({kContinue, {":L00\r"}, kRestoreNone, kProcessorBackOn}));
+    EXPECT_EQ(
+        Received(),
+        Joined({kContinue, {":L20\r"}, kContinue, {":L00\r"}, kRestoreNone, kProcessorBackOn}));
     EXPECT_TRUE(m_shell.m_aBoxes.empty());
 }
 

@@ -4,6 +4,7 @@ target_sources(corvel_tests PRIVATE
     shell/test_command_line.cpp
     shell/test_command_table.cpp
     shell/test_desktop_shell.cpp
+    shell/test_every_window_accessible.cpp
     shell/test_focused_button_enter.cpp
     shell/test_file_commands.cpp
     shell/test_main_frame.cpp

@@ -42,7 +42,6 @@ protected:
         auto pMonitor = std::make_unique<CLoopStatusController>(sys, frame, &frame);
         pMonitor->SetBooleanEditor([this](QWidget*) { m_strRan = "editor"; });
         pMonitor->SetWhereUsedReport([this](QWidget*) { m_strRan = "where used"; });
-        pMonitor->SetLogicExplorer([this](QWidget*, short) { m_strRan = "explorer"; });
         return pMonitor;
     }
     // Enter on the named control, or on the dialog's OK or Close button.
@@ -57,6 +56,10 @@ protected:
             return "";
         pControl->setFocus();
         QTest::keyClick(pControl, Qt::Key_Return);
+        // The controller's explorer is a window of its own beside it.
+        if (auto* pMonitor = qobject_cast<CLoopStatusController*>(&dialog);
+            pMonitor && pMonitor->Explorer())
+            m_strRan = "explorer";
         if (dialog.isVisible())
             return m_strRan.empty() ? "nothing" : m_strRan;
         return dialog.result() == QDialog::Accepted ? "accepted" : "rejected";

@@ -17,6 +17,11 @@ struct CGrabbed {
     QString strTitle;
 };
 
+std::function<void(QWidget&)>& Watcher() {
+    static std::function<void(QWidget&)> watcher;
+    return watcher;
+}
+
 int TitleBarHeight() { return QFontMetrics(QApplication::font()).height() + kTitleBarExtra; }
 
 void DrawFrame(QPainter& painter, const CGrabbed& window) {
@@ -36,6 +41,10 @@ void DrawFrame(QPainter& painter, const CGrabbed& window) {
 
 } // namespace
 
+void SetComposedWindowWatcher(std::function<void(QWidget&)> watcher) {
+    Watcher() = std::move(watcher);
+}
+
 std::unique_ptr<QWidget> ComposeWindows(const std::vector<CPlacedWindow>& aWindows) {
     std::vector<CGrabbed> aGrabbed;
     QRect bounds;
@@ -44,6 +53,9 @@ std::unique_ptr<QWidget> ComposeWindows(const std::vector<CPlacedWindow>& aWindo
         placed.pWindow->show();
         QApplication::processEvents();
     }
+    if (Watcher())
+        for (const CPlacedWindow& placed : aWindows)
+            Watcher()(*placed.pWindow);
     for (const CPlacedWindow& placed : aWindows) {
         CGrabbed grabbed;
         grabbed.picture = placed.pWindow->grab();

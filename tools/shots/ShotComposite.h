@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,3 +19,8 @@ struct CPlacedWindow {
 // with its caption. A window's own picture leaves the window manager's
 // frame out, and without it the windows would be hard to tell apart.
 std::unique_ptr<QWidget> ComposeWindows(const std::vector<CPlacedWindow>& aWindows);
+
+// Called with every window a composed picture is made of, while the window
+// still lives: a picture keeps none of its controls, and whoever checks the
+// controls of every window sees them here.
+void SetComposedWindowWatcher(std::function<void(QWidget&)> watcher);

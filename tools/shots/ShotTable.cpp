@@ -3,6 +3,8 @@
 #include "ShotComposite.h"
 #include "ShotScene.h"
 #include "controls/Animation.h"
+#include "controls/LampColumn.h"
+#include "diagnostics/LampGrid.h"
 #include "diagnostics/LiveLogic.h"
 #include "diagnostics/LogicView.h"
 #include "diagnostics/LoopStatusController.h"
@@ -37,6 +39,7 @@
 #include "shell/MainFrame.h"
 #include "shell/TipDlg.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
 
@@ -203,6 +206,32 @@ Shot LogicView(CShotScene& s) {
     return ComposeWindows({{&view, {0, 0}}});
 }
 
+// Every look a lamp can have, in every loop's colour: on and off in modules
+// A and B, stored on and off but not reported in C and D, forced on and off
+// in E and F, and the chosen lamp B5.
+Shot LampStates(CShotScene&) {
+    auto pPanel = std::make_unique<QWidget>();
+    auto* pLayout = new QGridLayout(pPanel.get());
+    for (short nLoop = 0; nLoop < CSystem::kLoops; ++nLoop) {
+        auto* pGrid = new CLampGrid(pPanel.get());
+        const CRgb colour = CSystem::GetLoopColour(nLoop);
+        pGrid->SetOnColor(CLampColumn::ColorRef(colour.r, colour.g, colour.b));
+        pGrid->ShowSelection(true);
+        const int32_t nHalf = 0b1010101010;
+        for (int nModule = 0; nModule < CLampGrid::kColumns; ++nModule)
+            pGrid->Column(nModule).SetValue(nModule % 2 == 0 ? nHalf : ~nHalf);
+        for (int nModule : {2, 3})
+            pGrid->Column(nModule).SetUnknown(0x3FF);
+        for (int nModule : {4, 5})
+            pGrid->Column(nModule).SetForced(0x3FF);
+        pGrid->SetCurrentLamp(1, 4);
+        pLayout->addWidget(pGrid, nLoop / 3, nLoop % 3);
+    }
+    pPanel->resize(1200, 520);
+    pPanel->setWindowTitle("Lamp states");
+    return pPanel;
+}
+
 Shot Box(const char* szText, EBoxButtons buttons, EBoxIcon icon) {
     return CDesktopShell::MakeBox(szText, buttons, icon, nullptr);
 }
@@ -271,6 +300,7 @@ const std::vector<CShot>& AllShots() {
         {"LoopStatusController", LoopController},
         {"LogicView", LogicView},
         {"LoopStatusViewer", LoopViewers},
+        {"LampStates", LampStates},
         {"CompareDlg", Compare},
         {"SystemCheckDlg", SystemCheck},
         {"WhereUsedDlg",
