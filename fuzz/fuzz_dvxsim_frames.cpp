@@ -1,7 +1,9 @@
 // Text of any kind reaching the virtual controller: lines from the serial
 // line go through the frame parser and the controller, typed lines through
-// the console; the processor scans and the status reporter runs after each.
-// Whatever the memory then holds must survive the memory file unchanged.
+// the console; the processor scans, while it is on, and the status reporter
+// runs after each. An empty line is no line: the serial line drops it and
+// the console does nothing with it. Whatever the memory then holds must
+// survive the memory file unchanged.
 
 #include "BoolProcessor.h"
 #include "Console.h"
@@ -50,12 +52,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
             strLine += c;
             continue;
         }
-        if (!strLine.empty() && strLine[0] == ':') {
+        if (strLine.empty()) {
+            continue;
+        }
+        if (strLine[0] == ':') {
             controller.Handle(CFrameParser::Parse(strLine));
         } else {
             console.Execute(strLine);
         }
-        processor.Scan(*pMemory, static_cast<int>(strLine.size()) * 100);
+        if (pMemory->m_bProcessorOn) {
+            processor.Scan(*pMemory, static_cast<int>(strLine.size()) * 100);
+        }
         reporter.Due(*pMemory, now);
         strLine.clear();
     }
