@@ -1,7 +1,9 @@
 // Text of any kind reaching the virtual controller: lines from the serial
 // line go through the frame parser and the controller, typed lines through
-// the console; the processor scans and the status reporter runs after each.
-// Whatever the memory then holds must survive the memory file unchanged.
+// the console; the processor scans, while it is on, and the status reporter
+// runs after each. An empty line is no line: the serial line drops it and
+// the console does nothing with it. Whatever the memory then holds must
+// survive the memory file unchanged.
 
 #include "BoolProcessor.h"
 #include "Console.h"
@@ -19,16 +21,29 @@
 
 namespace {
 
+// The memories are made once and set back to a fresh memory for each input:
+// assigning the labels reuses their storage, where making a memory anew
+// costs more than most inputs do.
+CControllerMemory& FreshMemory(std::unique_ptr<CControllerMemory>& pMemory) {
+    if (!pMemory) {
+        pMemory = std::make_unique<CControllerMemory>();
+    } else {
+        *pMemory = CControllerMemory::Fresh();
+    }
+    return *pMemory;
+}
+
 void ExpectSurvivesTheMemoryFile(const CControllerMemory& memory) {
+    static std::unique_ptr<CControllerMemory> pCopy;
     const std::string strFrames = CMemoryFile::Frames(memory);
-    const auto pCopy = std::make_unique<CControllerMemory>();
+    CControllerMemory& copy = FreshMemory(pCopy);
     std::istringstream lines(strFrames);
     for (std::string strLine; std::getline(lines, strLine);) {
-        if (!strLine.empty() && strLine[0] != '#' && !pCopy->Store(CFrameParser::Parse(strLine))) {
+        if (!strLine.empty() && strLine[0] != '#' && !copy.Store(CFrameParser::Parse(strLine))) {
             std::abort();
         }
     }
-    if (CMemoryFile::Frames(*pCopy) != strFrames) {
+    if (CMemoryFile::Frames(copy) != strFrames) {
         std::abort();
     }
 }
@@ -36,12 +51,13 @@ void ExpectSurvivesTheMemoryFile(const CControllerMemory& memory) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
-    const auto pMemory = std::make_unique<CControllerMemory>();
+    static std::unique_ptr<CControllerMemory> pMemory;
+    CControllerMemory& memory = FreshMemory(pMemory);
     CBoolProcessor processor;
-    CController controller(*pMemory, processor);
-    CConsole console(*pMemory, controller);
+    CController controller(memory, processor);
+    CConsole console(memory, controller);
     CStatusReporter reporter;
-    processor.PowerUp(*pMemory);
+    processor.PowerUp(memory);
     std::string strLine;
     const auto now = CStatusReporter::Clock::now();
     for (std::size_t i = 0; i <= nSize; ++i) {
@@ -50,15 +66,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
             strLine += c;
             continue;
         }
-        if (!strLine.empty() && strLine[0] == ':') {
+        if (strLine.empty()) {
+            continue;
+        }
+        if (strLine[0] == ':') {
             controller.Handle(CFrameParser::Parse(strLine));
         } else {
             console.Execute(strLine);
         }
-        processor.Scan(*pMemory, static_cast<int>(strLine.size()) * 100);
-        reporter.Due(*pMemory, now);
+        if (memory.m_bProcessorOn) {
+            processor.Scan(memory, static_cast<int>(strLine.size()) * 100);
+        }
+        reporter.Due(memory, now);
         strLine.clear();
     }
-    ExpectSurvivesTheMemoryFile(*pMemory);
+    ExpectSurvivesTheMemoryFile(memory);
     return 0;
 }

@@ -11,11 +11,12 @@
 // editors, the listing and the reports do. A file that loads must store and
 // load again to the same bytes. The bytes are read as a file's bytes are,
 // from memory: a file written and read for each input would cost most of
-// the run.
+// the run. Each input is read over what the inputs before it left, and no
+// input depends on them: a read that loads sets every stored field, and one
+// that fails puts back what was there and ends the input.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     static CFuzzShell shell;
     static CSystem sys(shell, CSystem::CScratch{}, FuzzFolder());
-    sys.ResetToDefaults();
     if (!sys.ReadSystemData(std::vector<unsigned char>(pData, pData + nSize)))
         return 0;
 

@@ -101,6 +101,17 @@ bool CArchive::ReadBytes(void* pData, std::size_t nSize) {
     return true;
 }
 
+// A string's length opens with one byte, read for every string: it is
+// taken without a copy's call.
+bool CArchive::ReadByte(unsigned char& nByte) {
+    if (m_bFailed || m_bStoring)
+        return false;
+    if (m_nPos >= m_data.size())
+        return Fail();
+    nByte = m_data[m_nPos++];
+    return true;
+}
+
 bool CArchive::ReadInt16(int16_t& nValue) { return ReadBytes(&nValue, sizeof nValue); }
 bool CArchive::ReadInt32(int32_t& nValue) { return ReadBytes(&nValue, sizeof nValue); }
 bool CArchive::ReadFloat(float& fValue) { return ReadBytes(&fValue, sizeof fValue); }
@@ -110,7 +121,7 @@ bool CArchive::ReadDouble(double& fValue) { return ReadBytes(&fValue, sizeof fVa
 // 0xFFFE is a plain length of 65534.
 bool CArchive::ReadLength(uint32_t& nLength, bool& bWide) {
     unsigned char nByte = 0;
-    if (!ReadBytes(&nByte, 1))
+    if (!ReadByte(nByte))
         return false;
     if (nByte != kLongLength) {
         nLength = nByte;

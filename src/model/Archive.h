@@ -59,6 +59,7 @@ public:
 private:
     void WriteBytes(const void* pData, std::size_t nSize);
     bool ReadBytes(void* pData, std::size_t nSize);
+    bool ReadByte(unsigned char& nByte);
     bool ReadLength(uint32_t& nLength, bool& bWide);
     bool Fail();
 

@@ -180,12 +180,12 @@ void CSystem::ResetToDefaults() {
     m_nCurModule = 0;
     for (short nLoop = 0; nLoop < kLoops; ++nLoop) {
         for (short nModule = 0; nModule < kModulesPerLoop; ++nModule) {
-            m_astrModuleLabel[nLoop][nModule] = DefaultModuleLabel(nModule, nLoop);
+            m_astrModuleLabel[nLoop][nModule] = DefaultLabels().astrModule[nLoop][nModule];
             m_anModuleType[nLoop][nModule] = 0;
             for (short nChannel = 0; nChannel < kChannelsPerModule; ++nChannel) {
                 short nIndex = MakeIndex(nLoop, nModule, nChannel);
                 m_astrChannelLabel[nLoop][nModule][nChannel] =
-                    DefaultChannelLabel(nModule, nChannel, nLoop);
+                    DefaultLabels().astrChannel[nLoop][nModule][nChannel];
                 m_anChannelState[nIndex] = 0;
                 m_anChannelReserved[nIndex] = 0;
                 CChannelRecord& record = m_aChannel[nLoop][nModule][nChannel];

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "model/ChannelRecord.h"
+#include "model/StoredSystem.h"
 
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,16 +25,16 @@ struct CRgb {
 // module types, 160 timers, sleep mode, four high speed pairs and ten system
 // labels, plus the editing state the editors share. Strings hold 8-bit text
 // in the Windows-1252 code page; the launch directory is a native path.
-class CSystem {
+class CSystem : private CStoredSystem {
 public:
-    static constexpr short kLoops = 6;
-    static constexpr short kModulesPerLoop = 16;
-    static constexpr short kChannelsPerModule = 10;
+    using CStoredSystem::kChannels;
+    using CStoredSystem::kChannelsPerModule;
+    using CStoredSystem::kHiSpeedPairs;
+    using CStoredSystem::kLoops;
+    using CStoredSystem::kModulesPerLoop;
+    using CStoredSystem::kSysLabels;
+    using CStoredSystem::kTimers;
     static constexpr short kChannelsPerLoop = 160;
-    static constexpr short kChannels = 960;
-    static constexpr short kTimers = 160;
-    static constexpr short kHiSpeedPairs = 4;
-    static constexpr short kSysLabels = 10;
     static constexpr short kEquationLoops = 4;
     static constexpr std::size_t kLabelLength = 15;
     static constexpr const char* kVersionText = "CorvelII 6.63";
@@ -399,6 +401,7 @@ public:
 private:
     void SerializeHead(CArchive& ar, short nTimers);
     CChannelRecord& SerializeChannelHead(CArchive& ar, short nModule, short nChannel, short nLoop);
+    void SerializeChannelFlags(CArchive& ar, CChannelRecord& record);
     void SerializeFields(CArchive& ar);
     void SerializeChannel(CArchive& ar, short nModule, short nChannel, short nLoop);
     void SerializeOld(CArchive& ar);
@@ -427,28 +430,8 @@ private:
     CShellServices& m_shell;
     CLinkControl* m_pLink = nullptr;
 
-    CChannelRecord m_aChannel[kLoops][kModulesPerLoop][kChannelsPerModule];
-    std::string m_astrChannelLabel[kLoops][kModulesPerLoop][kChannelsPerModule];
-    std::string m_astrModuleLabel[kLoops][kModulesPerLoop];
-    int16_t m_anModuleType[kLoops][kModulesPerLoop] = {};
-    std::string m_astrSysLabel[kSysLabels];
-    int32_t m_anChannelState[kChannels] = {};
-    int32_t m_anChannelReserved[kChannels] = {};
-
-    float m_afTimerReload[kTimers] = {};
-    float m_afTimerCurrent[kTimers] = {};
-    int32_t m_bSleepEnabled = 0;
-    int16_t m_nSleepInactivity = 2;
-    int16_t m_nSleepWakeUp = 10;
-    int16_t m_anHiSpeedInput[kHiSpeedPairs] = {-1, -1, -1, -1};
-    int16_t m_anHiSpeedOutput[kHiSpeedPairs] = {-1, -1, -1, -1};
-
     int16_t m_nCurLoop = 0;
-    int16_t m_nCurModule = 0;
-    int16_t m_nCurChannel = 0;
     int32_t m_nObjectGroup = GroupSystem;
-    std::string m_strFilePath;
-    std::string m_strReserved;
     std::string m_strLaunchDir;
     int32_t m_bModified = 0;
     uint8_t m_bLinkActive = 0;
@@ -458,6 +441,8 @@ private:
     int32_t m_abLoopMonitorSaved[kLoops] = {};
     int32_t m_nPickedLoop = 0;
 
+    // What a file read replaces, put back when the read fails.
+    std::unique_ptr<CStoredSystem> m_pBeforeRead;
     CChannelRecord m_aChannelBackup[kLoops][kModulesPerLoop][kChannelsPerModule];
     CChannelRecord m_clipChannel;
     CChannelRecord m_previewChannel;

@@ -7,6 +7,7 @@
 #include "model/SystemPlausibility.h"
 
 #include <cctype>
+#include <utility>
 
 // --- layout ---
 
@@ -48,48 +49,69 @@ struct CStoredEquation {
     int16_t nEquationType;
 };
 
+// Everything after the label in this format, read and written as one run.
+struct CStoredChannelTail {
+    CStoredFlags flags;
+    CStoredEquation equation;
+};
+
+template <class Field> void ListFlags(CStoredFlags& stored, CChannelRecord& record, Field field) {
+    field(stored.bOutput, record.m_bOutput);
+    field(stored.bMomentaryLatch, record.m_bMomentaryLatch);
+    field(stored.bPowerUpOn, record.m_bPowerUpOn);
+    field(stored.bEquationNot, record.m_bEquationNot);
+    field(stored.bGroupNotA, record.m_bGroupNotA);
+    field(stored.bGroupNotB, record.m_bGroupNotB);
+}
+
+template <class Field>
+void ListEquation(CStoredEquation& stored, CChannelRecord& record, Field field) {
+    for (int j = 0; j < 3; ++j) {
+        auto& terms = stored.aTerms[j];
+        field(terms.bNotA, record.m_abTermNotA[j]);
+        field(terms.bNotB, record.m_abTermNotB[j]);
+        field(terms.nSourceA, record.m_anTermA[j]);
+        field(terms.nSourceB, record.m_anTermB[j]);
+        field(terms.bPrA, record.m_abTermPrA[j]);
+        field(terms.bPrB, record.m_abTermPrB[j]);
+    }
+    for (int i = 0; i < 4; ++i)
+        field(stored.anReservedA[i], record.m_anReservedA[i]);
+    field(stored.nReservedB, record.m_nReservedB);
+    field(stored.nReservedC, record.m_nReservedC);
+    field(stored.nReservedE, record.m_nReservedE);
+    field(stored.nReservedD, record.m_nReservedD);
+    field(stored.nEquationType, record.m_nEquationType);
+}
+
 } // namespace
 
-// The channel fields before the terms, alike in both formats.
+// The channel fields before the flags, alike in both formats.
 CChannelRecord& CSystem::SerializeChannelHead(CArchive& ar, short nModule, short nChannel,
                                               short nLoop) {
     short nIndex = MakeIndex(nLoop, nModule, nChannel);
-    CChannelRecord& record = m_aChannel[nLoop][nModule][nChannel];
     ar.Fields<CStoredMarks>([&](auto& stored, auto field) {
         field(stored.nState, m_anChannelState[nIndex]);
         field(stored.nReserved, m_anChannelReserved[nIndex]);
     });
     ar.String(m_astrChannelLabel[nLoop][nModule][nChannel]);
-    ar.Fields<CStoredFlags>([&record](auto& stored, auto field) {
-        field(stored.bOutput, record.m_bOutput);
-        field(stored.bMomentaryLatch, record.m_bMomentaryLatch);
-        field(stored.bPowerUpOn, record.m_bPowerUpOn);
-        field(stored.bEquationNot, record.m_bEquationNot);
-        field(stored.bGroupNotA, record.m_bGroupNotA);
-        field(stored.bGroupNotB, record.m_bGroupNotB);
-    });
-    return record;
+    return m_aChannel[nLoop][nModule][nChannel];
 }
 
+// The flags after the label, alike in both formats; the old format's terms
+// follow in a layout of their own.
+void CSystem::SerializeChannelFlags(CArchive& ar, CChannelRecord& record) {
+    ar.Fields<CStoredFlags>(
+        [&record](auto& stored, auto field) { ListFlags(stored, record, field); });
+}
+
+// The flags and the equation follow the label in one run: a system's
+// records then cost one check each for all their fixed fields.
 void CSystem::SerializeChannel(CArchive& ar, short nModule, short nChannel, short nLoop) {
     CChannelRecord& record = SerializeChannelHead(ar, nModule, nChannel, nLoop);
-    ar.Fields<CStoredEquation>([&record](auto& stored, auto field) {
-        for (int j = 0; j < 3; ++j) {
-            auto& terms = stored.aTerms[j];
-            field(terms.bNotA, record.m_abTermNotA[j]);
-            field(terms.bNotB, record.m_abTermNotB[j]);
-            field(terms.nSourceA, record.m_anTermA[j]);
-            field(terms.nSourceB, record.m_anTermB[j]);
-            field(terms.bPrA, record.m_abTermPrA[j]);
-            field(terms.bPrB, record.m_abTermPrB[j]);
-        }
-        for (int i = 0; i < 4; ++i)
-            field(stored.anReservedA[i], record.m_anReservedA[i]);
-        field(stored.nReservedB, record.m_nReservedB);
-        field(stored.nReservedC, record.m_nReservedC);
-        field(stored.nReservedE, record.m_nReservedE);
-        field(stored.nReservedD, record.m_nReservedD);
-        field(stored.nEquationType, record.m_nEquationType);
+    ar.Fields<CStoredChannelTail>([&record](auto& stored, auto field) {
+        ListFlags(stored.flags, record, field);
+        ListEquation(stored.equation, record, field);
     });
 }
 
@@ -113,8 +135,7 @@ void CSystem::SerializeHead(CArchive& ar, short nTimers) {
     ar.Int16(m_nCurChannel);
 }
 
-// Every stored field in file order, without the load rules, so that a
-// snapshot taken through it puts the fields back exactly.
+// Every stored field in file order, without the load rules.
 void CSystem::SerializeFields(CArchive& ar) {
     SerializeHead(ar, kTimers);
     for (short nLoop = 0; nLoop < kLoops; ++nLoop) {
@@ -185,14 +206,18 @@ bool CSystem::Serialize(CArchive& ar) {
     return true;
 }
 
+// The snapshot is a copy of the stored fields, made on the heap once and
+// kept: a system's worth of records is too large for a thread's stack, and
+// allocating it afresh costs every read a round of page faults.
 bool CSystem::ReadAllOrNothing(CArchive& ar, bool (CSystem::*pRead)(CArchive&)) {
-    CArchive snapshot;
-    SerializeFields(snapshot);
+    CStoredSystem& stored = *this;
+    if (!m_pBeforeRead)
+        m_pBeforeRead = std::make_unique<CStoredSystem>();
+    *m_pBeforeRead = stored;
     int32_t nObjectGroup = m_nObjectGroup;
     if ((this->*pRead)(ar))
         return true;
-    CArchive restore(snapshot.Buffer());
-    SerializeFields(restore);
+    stored = std::move(*m_pBeforeRead);
     m_nObjectGroup = nObjectGroup;
     return false;
 }

@@ -54,6 +54,7 @@ short CSystem::NewToOldIndex(short nNew) {
 
 void CSystem::SerializeOldChannel(CArchive& ar, short nModule, short nChannel, short nLoop) {
     CChannelRecord& record = SerializeChannelHead(ar, nModule, nChannel, nLoop);
+    SerializeChannelFlags(ar, record);
     for (int j = 0; j < 3; ++j) {
         ar.Int32(record.m_abTermNotA[j]);
         ar.Int32(record.m_abTermNotB[j]);

@@ -2,6 +2,7 @@ target_sources(corvel_core PRIVATE
     model/Archive.h
     model/Archive.cpp
     model/ChannelRecord.h
+    model/StoredSystem.h
     model/CodePage.h
     model/CodePage.cpp
     model/DataFile.h

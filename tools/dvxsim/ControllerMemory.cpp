@@ -2,21 +2,58 @@
 
 #include "model/System.h"
 
+#include <algorithm>
+#include <iterator>
+#include <memory>
+
+namespace {
+
+// The labels of a fresh memory in its own order, formatted once for every
+// reset.
+struct CDefaultLabels {
+    std::string astrChannel[CControllerMemory::kChannels];
+    std::string astrModule[CControllerMemory::kModuleSlots];
+    std::string astrSys[CControllerMemory::kSysLabels];
+};
+
+const CDefaultLabels& DefaultLabels() {
+    static const auto pLabels = [] {
+        auto pMade = std::make_unique<CDefaultLabels>();
+        for (int nIndex = 0; nIndex < CControllerMemory::kChannels; ++nIndex) {
+            const auto nShort = static_cast<short>(nIndex);
+            pMade->astrChannel[nIndex] = CSystem::DefaultChannelLabel(
+                CSystem::ModuleOf(nShort), CSystem::ChannelOf(nShort), CSystem::LoopOf(nShort));
+        }
+        for (int nSlot = 0; nSlot < CControllerMemory::kModuleSlots; ++nSlot) {
+            pMade->astrModule[nSlot] = CSystem::DefaultModuleLabel(
+                static_cast<short>(nSlot % CControllerMemory::kModules),
+                static_cast<short>(nSlot / CControllerMemory::kModules));
+        }
+        for (int nLabel = 0; nLabel < CControllerMemory::kSysLabels; ++nLabel) {
+            pMade->astrSys[nLabel] = CSystem::DefaultSysLabel(static_cast<short>(nLabel));
+        }
+        return pMade;
+    }();
+    return *pLabels;
+}
+
+} // namespace
+
+const CControllerMemory& CControllerMemory::Fresh() {
+    static const std::unique_ptr<const CControllerMemory> pFresh(
+        new CControllerMemory(CResetTag{}));
+    return *pFresh;
+}
+
 void CControllerMemory::ResetToDefaults() {
-    for (int nIndex = 0; nIndex < kChannels; ++nIndex) {
-        m_aEquation[nIndex] = CEquationBlock();
-        m_abChannelState[nIndex] = false;
-        const auto nShort = static_cast<short>(nIndex);
-        m_astrChannelLabel[nIndex] = CSystem::DefaultChannelLabel(
-            CSystem::ModuleOf(nShort), CSystem::ChannelOf(nShort), CSystem::LoopOf(nShort));
-    }
-    for (int nSlot = 0; nSlot < kModuleSlots; ++nSlot) {
-        m_astrModuleLabel[nSlot] = CSystem::DefaultModuleLabel(
-            static_cast<short>(nSlot % kModules), static_cast<short>(nSlot / kModules));
-    }
-    for (int nLabel = 0; nLabel < kSysLabels; ++nLabel) {
-        m_astrSysLabel[nLabel] = CSystem::DefaultSysLabel(static_cast<short>(nLabel));
-    }
+    const CDefaultLabels& labels = DefaultLabels();
+    std::fill(std::begin(m_aEquation), std::end(m_aEquation), CEquationBlock());
+    std::fill(std::begin(m_abChannelState), std::end(m_abChannelState), false);
+    std::copy(std::begin(labels.astrChannel), std::end(labels.astrChannel),
+              std::begin(m_astrChannelLabel));
+    std::copy(std::begin(labels.astrModule), std::end(labels.astrModule),
+              std::begin(m_astrModuleLabel));
+    std::copy(std::begin(labels.astrSys), std::end(labels.astrSys), std::begin(m_astrSysLabel));
     for (int nTimer = 0; nTimer < kTimers; ++nTimer) {
         m_anTimerReload[nTimer] = DefaultReloadCount(nTimer);
         m_anTimerCurrent[nTimer] = 0;

@@ -25,7 +25,11 @@ public:
     static constexpr int kTimerDoneLoop = 4;
     static constexpr int kTimerRunningLoop = 5;
 
-    CControllerMemory() { ResetToDefaults(); }
+    // A copy of the fresh memory made once: each label is made once rather
+    // than made empty and then assigned.
+    CControllerMemory() : CControllerMemory(Fresh()) {}
+    // What a fresh memory holds; the memory file lists what differs from it.
+    static const CControllerMemory& Fresh();
 
     // What a fresh system holds: default labels, every timer reloading
     // 10 seconds, no equations, no pairs, sleep mode off, all channels off.
@@ -54,4 +58,8 @@ public:
     bool m_bProcessorOn = true;
     bool m_abLoopMonitor[kLoops] = {};
     bool m_abChannelState[kChannels] = {};
+
+private:
+    struct CResetTag {};
+    explicit CControllerMemory(CResetTag) { ResetToDefaults(); }
 };

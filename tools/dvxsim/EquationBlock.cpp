@@ -4,6 +4,17 @@
 
 #include <cstdio>
 
+// Field by field, spelt out: the memory file compares every block with a
+// fresh one each time it is written, and a loop over the terms would cost a
+// count and a bound for each.
+bool CEquationBlock::operator==(const CEquationBlock& other) const {
+    return m_nFlags0 == other.m_nFlags0 && m_nFlags1 == other.m_nFlags1 &&
+           m_nFlags2 == other.m_nFlags2 && m_anTerm[0] == other.m_anTerm[0] &&
+           m_anTerm[1] == other.m_anTerm[1] && m_anTerm[2] == other.m_anTerm[2] &&
+           m_anTerm[3] == other.m_anTerm[3] && m_anTerm[4] == other.m_anTerm[4] &&
+           m_anTerm[5] == other.m_anTerm[5];
+}
+
 bool CEquationBlock::IsGroupNot(int nGroup) const {
     return ((nGroup == 0 ? m_nFlags0 : m_nFlags1) & 0x10) != 0;
 }
@@ -30,18 +41,14 @@ bool CEquationBlock::IsGroupPresent(int nGroup) const {
     return false;
 }
 
-// Asked of every equation at every scan, and most are empty: one look at
-// each term.
+// Asked of every equation at every scan, and most are empty, so the six
+// terms cost one test: a source below 960 leaves a negative difference, and
+// the differences OR'd together are negative when any one is.
 bool CEquationBlock::IsDefined() const {
-    if (IsMomentaryLatch()) {
-        return true;
-    }
-    for (const uint16_t nSource : m_anTerm) {
-        if (nSource < CControllerMemory::kChannels) {
-            return true;
-        }
-    }
-    return false;
+    constexpr int kEnd = CControllerMemory::kChannels;
+    const int nAny = (m_anTerm[0] - kEnd) | (m_anTerm[1] - kEnd) | (m_anTerm[2] - kEnd) |
+                     (m_anTerm[3] - kEnd) | (m_anTerm[4] - kEnd) | (m_anTerm[5] - kEnd);
+    return IsMomentaryLatch() || nAny < 0;
 }
 
 std::string CEquationBlock::Encode() const {

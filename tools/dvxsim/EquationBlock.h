@@ -16,7 +16,7 @@ struct CEquationBlock {
     uint8_t m_nFlags2 = 0;
     uint16_t m_anTerm[6] = {kNoTerm, kNoTerm, kNoTerm, kNoTerm, kNoTerm, kNoTerm};
 
-    bool operator==(const CEquationBlock&) const = default;
+    bool operator==(const CEquationBlock& other) const;
 
     bool IsEquationNot() const { return (m_nFlags0 & 0x01) != 0; }
     bool IsOutput() const { return (m_nFlags0 & 0x02) != 0; }

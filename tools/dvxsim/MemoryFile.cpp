@@ -20,13 +20,6 @@ std::string Format(const char* szFormat, int nFirst, int nSecond = 0) {
 
 void AppendFrame(std::string& strOut, const std::string& strFrame) { strOut += strFrame + "\n"; }
 
-// What a fresh memory holds, made once: the memory file is written after
-// every change and lists only what differs from it.
-const CControllerMemory& FreshMemory() {
-    static const auto pFresh = std::make_unique<const CControllerMemory>();
-    return *pFresh;
-}
-
 void AppendLabel(std::string& strOut, const char* szFormat, int nTarget,
                  const std::string& strLabel, const std::string& strFresh) {
     if (strLabel != strFresh) {
@@ -37,7 +30,7 @@ void AppendLabel(std::string& strOut, const char* szFormat, int nTarget,
 } // namespace
 
 std::string CMemoryFile::Frames(const CControllerMemory& memory) {
-    const CControllerMemory& fresh = FreshMemory();
+    const CControllerMemory& fresh = CControllerMemory::Fresh();
     std::string strOut = std::string(kHeader) + "\n";
     AppendFrame(strOut, memory.m_bModuleLink ? ":I1" : ":I0");
     AppendFrame(strOut, memory.m_bSleepEnabled ? ":X1" : ":X0");
