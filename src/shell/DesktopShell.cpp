@@ -72,6 +72,23 @@ EBoxAnswer Answer(int nButton) {
     }
 }
 
+// The box's own button takes the first of its letters that no standard
+// button of the box already answers to with Alt.
+QString WithAltLetter(const QString& strText, const QMessageBox& box) {
+    QString strTaken;
+    for (const QAbstractButton* pButton : box.buttons()) {
+        const QString strButton = pButton->text();
+        const qsizetype nAmpersand = strButton.indexOf('&');
+        if (nAmpersand >= 0 && nAmpersand + 1 < strButton.size())
+            strTaken += strButton[nAmpersand + 1].toLower();
+    }
+    for (qsizetype n = 0; n < strText.size(); ++n) {
+        if (strText[n].isLetter() && !strTaken.contains(strText[n].toLower()))
+            return strText.left(n) + '&' + strText.mid(n);
+    }
+    return strText;
+}
+
 } // namespace
 
 void CDesktopShell::SetMainFrame(CMainFrame* pFrame) { m_pFrame = pFrame; }
@@ -98,8 +115,9 @@ std::unique_ptr<QMessageBox> CDesktopShell::MakeBox(const CBoxQuestion& question
     pBox->setProperty(CHelpRouter::kSectionProperty, "messages");
     QPushButton* pOther = nullptr;
     if (!question.strOtherButton.empty()) {
-        pOther = pBox->addButton(QString::fromStdString(question.strOtherButton),
-                                 QMessageBox::ActionRole);
+        pOther =
+            pBox->addButton(WithAltLetter(QString::fromStdString(question.strOtherButton), *pBox),
+                            QMessageBox::ActionRole);
         pOther->setObjectName("OtherButton");
     }
     if (question.defaultAnswer == EBoxAnswer::Other && pOther)

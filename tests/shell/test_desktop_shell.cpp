@@ -50,6 +50,14 @@ TEST(DesktopShell, AQuestionHasItsDefaultAndItsOwnButton) {
         {"Yes", [](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); }, EBoxAnswer::Yes},
         {"Check system", [](QMessageBox& box) { Button(box, "Check system")->click(); },
          EBoxAnswer::Other},
+        {"Alt+C",
+         [](QMessageBox& box) {
+             // A window answers to its Alt letters only once it is active.
+             box.activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+             QTest::keyClick(&box, Qt::Key_C, Qt::AltModifier);
+         },
+         EBoxAnswer::Other},
     };
     for (const Case& c : aCases)
         EXPECT_EQ(AskAndAnswer(kQuestion, c.fnAnswer), c.expected) << c.szName;
