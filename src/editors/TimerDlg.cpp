@@ -181,8 +181,7 @@ void CTimerDlg::ShowValuesAsRun() {
     for (short nChannel = 0; nChannel < CSystem::kChannelsPerModule; ++nChannel) {
         const short nTimer =
             static_cast<short>(m_nTimerModule * CSystem::kChannelsPerModule + nChannel);
-        const std::string strTimer =
-            ChannelNames::TimerTitle(nTimer) + " (" + ChannelNames::TimerRow(nTimer) + ")";
+        const std::string strTimer = ChannelNames::TimerWithRow(nTimer);
         note(strTimer, m_sys.GetTimerReload(nTimer), m_sys.GetTimerReloadAsRun(nTimer));
         if (m_bChangeCurrent)
             note(strTimer + " current value", m_sys.GetTimerCurrent(nTimer),

@@ -85,6 +85,10 @@ std::string TimerRow(short nTimer) {
     return "SLOW " + std::to_string(nChannel - 5);
 }
 
+std::string TimerWithRow(short nTimer) {
+    return TimerTitle(nTimer) + " (" + TimerRow(nTimer) + ")";
+}
+
 std::string TimerDescribed(short nTimer, float fReloadSeconds) {
     char szReload[32];
     std::snprintf(szReload, sizeof szReload, "%g s", static_cast<double>(fReloadSeconds));

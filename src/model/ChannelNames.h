@@ -14,9 +14,11 @@ std::string Module(short nLoop, short nModule);
 std::string Timer(short nTimer);
 // A timer as a person reads it everywhere else: "Timer B1" (Timer A1 to
 // Timer P10), its Timer setup row ("FAST 1" to "FAST 6", "SLOW 1" to
-// "SLOW 4"), and both with the reload: "Timer A7 (SLOW 1, 20 s)".
+// "SLOW 4"), the two together, "Timer A7 (SLOW 1)", and with the reload:
+// "Timer A7 (SLOW 1, 20 s)".
 std::string TimerTitle(short nTimer);
 std::string TimerRow(short nTimer);
+std::string TimerWithRow(short nTimer);
 std::string TimerDescribed(short nTimer, float fReloadSeconds);
 
 // The names read back, in any case ("blue a3" is Blue A3); false when the

@@ -69,11 +69,6 @@ std::string SysLabelName(short nLabel) {
     return "System label " + std::to_string(nLabel) + kNames[nLabel];
 }
 
-// Timer setup shows a module's timers by their rows, so the row finds it.
-std::string TimerName(short nTimer) {
-    return ChannelNames::TimerTitle(nTimer) + " (" + ChannelNames::TimerRow(nTimer) + ")";
-}
-
 std::string PairSide(short nIndex) {
     if (!CSystem::IsValidIndex(nIndex))
         return "none";
@@ -166,12 +161,13 @@ std::string CurrentText(const CSystem& system, short nTimer) {
                      nTimer);
 }
 
+// Timer setup shows a module's timers by their rows, so the row finds it.
 void CompareTimers(Diffs& aDiffs, const CSystem& left, const CSystem& right) {
     for (short nTimer = 0; nTimer < CSystem::kTimers; ++nTimer)
-        Add(aDiffs, TimerName(nTimer) + " reload", ReloadText(left, nTimer),
+        Add(aDiffs, ChannelNames::TimerWithRow(nTimer) + " reload", ReloadText(left, nTimer),
             ReloadText(right, nTimer));
     for (short nTimer = 0; nTimer < CSystem::kTimers; ++nTimer)
-        Add(aDiffs, TimerName(nTimer) + " current", CurrentText(left, nTimer),
+        Add(aDiffs, ChannelNames::TimerWithRow(nTimer) + " current", CurrentText(left, nTimer),
             CurrentText(right, nTimer), true);
 }
 

@@ -379,11 +379,14 @@ TEST_F(SystemJson, ReadsWhatAScriptLeavesOut) {
 
 // A designation typed in another case names the same channel, module or
 // timer, and is written back as Corvel writes it.
+// Channel, module and timer names as a person might type them.
+const char* const kNamesInAnyCase = HEAD R"("channels": [{"channel": "blue a3", "label": "DOOR"},
+    {"channel": "VIRTUAL B2", "equation": {"terms": [{"term": "A1", "source": "tmrdone c4"}]}}],
+    "modules": [{"module": "yellow c", "label": "REAR"}],
+    "timers": [{"timer": "p10", "reload": 3}]})";
+
 TEST_F(SystemJson, ReadsANameInAnyCase) {
-    auto pSystem = ReadBack(HEAD R"("channels": [{"channel": "blue a3", "label": "DOOR"},
-        {"channel": "VIRTUAL B2", "equation": {"terms": [{"term": "A1", "source": "tmrdone c4"}]}}],
-        "modules": [{"module": "yellow c", "label": "REAR"}],
-        "timers": [{"timer": "p10", "reload": 3}]})");
+    auto pSystem = ReadBack(kNamesInAnyCase);
     EXPECT_EQ(pSystem->GetChannelLabel(0, 2, 0), "DOOR");
     EXPECT_EQ(pSystem->Channel(1, 1, 2).m_anTermA[0], CSystem::MakeIndex(4, 2, 3));
     EXPECT_EQ(pSystem->GetModuleLabel(2, 1), "REAR");
