@@ -409,9 +409,12 @@ private:
     void ApplyLoadRules();
     bool ReadOldLayout(CArchive& ar);
     bool ReadSystemLayout(CArchive& ar);
-    // Runs a read; when it fails, every stored field is put back as it was
-    // before, so a damaged file never leaves a half-loaded system.
-    bool ReadAllOrNothing(CArchive& ar, bool (CSystem::*pRead)(CArchive&));
+    // Whether a format leaves stored fields unread: the old format lacks some,
+    // such as the channels' reserved fields, which keep what the system holds.
+    enum class EUnreadFields { None, KeepCurrent };
+    // Runs a read; when it fails, no stored field has changed, so a damaged
+    // file never leaves a half-loaded system.
+    bool ReadAllOrNothing(CArchive& ar, bool (CSystem::*pRead)(CArchive&), EUnreadFields eUnread);
     // Reads a file that must already exist; a missing or unreadable one is
     // reported as the kind named ("system", "text") and gives false.
     bool ReadExistingFile(const std::string& strPath, const std::string& strKind,
@@ -441,8 +444,8 @@ private:
     int32_t m_abLoopMonitorSaved[kLoops] = {};
     int32_t m_nPickedLoop = 0;
 
-    // What a file read replaces, put back when the read fails.
-    std::unique_ptr<CStoredSystem> m_pBeforeRead;
+    // Where a file is read before it replaces the stored fields.
+    std::unique_ptr<CSystem> m_pReadInto;
     CChannelRecord m_aChannelBackup[kLoops][kModulesPerLoop][kChannelsPerModule];
     CChannelRecord m_clipChannel;
     CChannelRecord m_previewChannel;

@@ -206,20 +206,25 @@ bool CSystem::Serialize(CArchive& ar) {
     return true;
 }
 
-// The snapshot is a copy of the stored fields, made on the heap once and
-// kept: a system's worth of records is too large for a thread's stack, and
-// allocating it afresh costs every read a round of page faults.
-bool CSystem::ReadAllOrNothing(CArchive& ar, bool (CSystem::*pRead)(CArchive&)) {
-    CStoredSystem& stored = *this;
-    if (!m_pBeforeRead)
-        m_pBeforeRead = std::make_unique<CStoredSystem>();
-    *m_pBeforeRead = stored;
-    int32_t nObjectGroup = m_nObjectGroup;
-    if ((this->*pRead)(ar))
-        return true;
-    stored = std::move(*m_pBeforeRead);
-    m_nObjectGroup = nObjectGroup;
-    return false;
+// The read goes into a second system, made once and kept, and only a read
+// that succeeds moves its fields over: a damaged file then costs no copy of
+// the system at all, and a good one a single move. A format that sets every
+// stored field does not care what the second system held before; one that
+// leaves some unread starts from a copy of the current fields, which those
+// keep.
+bool CSystem::ReadAllOrNothing(CArchive& ar, bool (CSystem::*pRead)(CArchive&),
+                               EUnreadFields eUnread) {
+    if (!m_pReadInto)
+        m_pReadInto = std::make_unique<CSystem>(m_shell, CScratch{}, m_strLaunchDir);
+    CSystem& read = *m_pReadInto;
+    if (eUnread == EUnreadFields::KeepCurrent)
+        static_cast<CStoredSystem&>(read) = static_cast<const CStoredSystem&>(*this);
+    read.m_nObjectGroup = m_nObjectGroup;
+    if (!(read.*pRead)(ar))
+        return false;
+    static_cast<CStoredSystem&>(*this) = std::move(static_cast<CStoredSystem&>(read));
+    m_nObjectGroup = read.m_nObjectGroup;
+    return true;
 }
 
 // --- working and user files ---
@@ -282,7 +287,7 @@ bool CSystem::ReadSystemFile(const std::string& strPath) {
 
 bool CSystem::ReadSystemData(std::vector<unsigned char> data) {
     CArchive ar(std::move(data));
-    return ReadAllOrNothing(ar, &CSystem::Serialize);
+    return ReadAllOrNothing(ar, &CSystem::Serialize, EUnreadFields::None);
 }
 
 bool CSystem::ReadSystemLayout(CArchive& ar) {
@@ -304,7 +309,7 @@ bool CSystem::OpenSystemFile(const std::string& strPath) {
         break;
     }
     CArchive ar(std::move(data));
-    if (!ReadAllOrNothing(ar, &CSystem::ReadSystemLayout)) {
+    if (!ReadAllOrNothing(ar, &CSystem::ReadSystemLayout, EUnreadFields::None)) {
         m_shell.MessageBox("Data file " + strPath +
                                " is damaged or incomplete. The system is unchanged.",
                            EBoxButtons::Ok, EBoxIcon::Exclamation);

@@ -116,7 +116,7 @@ bool CSystem::ImportOldFile(const std::string& strPath) {
 
 bool CSystem::ImportOldData(std::vector<unsigned char> data) {
     CArchive ar(std::move(data));
-    return ReadAllOrNothing(ar, &CSystem::ReadOldLayout);
+    return ReadAllOrNothing(ar, &CSystem::ReadOldLayout, EUnreadFields::KeepCurrent);
 }
 
 bool CSystem::ExportOldFile(const std::string& strPath) {

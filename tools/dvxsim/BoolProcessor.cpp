@@ -1,6 +1,7 @@
 #include "BoolProcessor.h"
 
 #include <algorithm>
+#include <cstring>
 
 using Memory = CControllerMemory;
 
@@ -73,7 +74,19 @@ void CBoolProcessor::DrivePairs(CControllerMemory& memory) {
     }
 }
 
+// Most timers sit idle most of the time: while none is enabled now or was
+// at the scan before, a scan only clears their indications, in one pass.
 void CBoolProcessor::RunTimers(CControllerMemory& memory, int nElapsedMs) {
+    bool* abState = memory.m_abChannelState;
+    const bool* abEnable = abState + Memory::TimerChannel(Memory::kTimerEnableLoop, 0);
+    if (!std::memchr(abEnable, true, Memory::kTimers) &&
+        !std::memchr(m_abTimerEnabled, true, Memory::kTimers)) {
+        std::fill_n(abState + Memory::TimerChannel(Memory::kTimerDoneLoop, 0), Memory::kTimers,
+                    false);
+        std::fill_n(abState + Memory::TimerChannel(Memory::kTimerRunningLoop, 0), Memory::kTimers,
+                    false);
+        return;
+    }
     for (int nTimer = 0; nTimer < Memory::kTimers; ++nTimer) {
         RunTimer(memory, nTimer, nElapsedMs);
     }
