@@ -7,6 +7,7 @@
 #include "ui_FindBox.h"
 
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -52,6 +53,10 @@ CFindBox::CFindBox(CSystem& system, const CModuleTypeTexts* pTypes, COpeners ope
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
     Table().setTabKeyNavigation(false);
+    // Every column as wide as its texts; the equations take the rest.
+    QHeaderView& header = *Table().horizontalHeader();
+    header.setSectionResizeMode(QHeaderView::ResizeToContents);
+    header.setSectionResizeMode(kEquationColumn, QHeaderView::Stretch);
     TextField().installEventFilter(this);
     Table().installEventFilter(this);
     connect(&TextField(), &QLineEdit::textChanged, this, [this] { Search(); });
@@ -95,8 +100,8 @@ void CFindBox::Search() {
     if (nFound > kMostRows)
         strCount += QString(", the first %1 shown").arg(kMostRows);
     m_pUi->CountLabel->setText(TextField().text().trimmed().isEmpty() ? QString()
-                               : nFound == 0                           ? QString("Nothing found.")
-                                                                       : strCount);
+                               : nFound == 0                          ? QString("Nothing found.")
+                                                                      : strCount);
     if (nRows > 0)
         Table().setCurrentCell(std::clamp(nCurrent, 0, nRows - 1), 0);
     UpdateButtons();

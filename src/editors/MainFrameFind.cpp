@@ -14,15 +14,16 @@ void CMainFrame::OnFind() {
         auto explorer = [this](QWidget* pParent, short nIndex) {
             ShowLogicExplorer(nIndex, pParent, {});
         };
-        CFindBox::COpeners openers{
-            [this] { Booleans().EditCurrentEquation(); },
-            [this] { Action(ID_TIMER_SETUP)->trigger(); },
-            [this] { Action(ID_MODULE_LABELS)->trigger(); },
-            [this] { Action(ID_HIGH_SPEED_CHANNELS)->trigger(); },
-            [this] { Action(ID_SYSTEM_LABELS)->trigger(); },
-            explorer,
-            [this, explorer](QWidget* pParent) { ShowWhereUsedReport(m_system, pParent, explorer); },
-            [this](short nIndex) { return m_pLiveLogic->State(nIndex); }};
+        CFindBox::COpeners openers{[this] { Booleans().EditCurrentEquation(); },
+                                   [this] { Action(ID_TIMER_SETUP)->trigger(); },
+                                   [this] { Action(ID_MODULE_LABELS)->trigger(); },
+                                   [this] { Action(ID_HIGH_SPEED_CHANNELS)->trigger(); },
+                                   [this] { Action(ID_SYSTEM_LABELS)->trigger(); },
+                                   explorer,
+                                   [this, explorer](QWidget* pParent) {
+                                       ShowWhereUsedReport(m_system, pParent, explorer);
+                                   },
+                                   [this](short nIndex) { return m_pLiveLogic->State(nIndex); }};
         m_pFind = new CFindBox(m_system, &m_moduleTypes, std::move(openers), this);
         m_pFind->setObjectName("FindBox");
         // Ctrl+F in the box goes back to its text; the other command keys stay

@@ -89,7 +89,8 @@ void CFindIndex::AddTimers(CSystem& system) {
         entry.shown.strEquation = EquationText(system, nEnable);
         entry.aFields.emplace_back("timer", ChannelNames::TimerTitle(nTimer));
         entry.aFields.emplace_back("Timer setup row", ChannelNames::TimerRow(nTimer));
-        entry.aFields.emplace_back("reload", ChannelNames::ReloadText(system.GetTimerReload(nTimer)));
+        entry.aFields.emplace_back("reload",
+                                   ChannelNames::ReloadText(system.GetTimerReload(nTimer)));
         AddLabelField(entry, "label", entry.shown.strLabel);
         entry.nModule = CSystem::ModuleOf(nEnable);
         entry.nChannel = CSystem::ChannelOf(nEnable);

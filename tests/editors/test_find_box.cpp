@@ -53,8 +53,7 @@ protected:
                 record("module labels " + CSystem::GetLoopShortName(sys.GetCurLoop()) + " " +
                        CSystem::ModuleLetter(sys.GetCurModule()));
             },
-            [record] { record("high speed channels"); },
-            [record] { record("system labels"); },
+            [record] { record("high speed channels"); }, [record] { record("system labels"); },
             [record](QWidget*, short nIndex) {
                 record("explorer " + CSystem::GetLoopShortName(CSystem::LoopOf(nIndex)) + " " +
                        CSystem::IndexDesignation(nIndex));
@@ -64,8 +63,8 @@ protected:
             [this](short nIndex) {
                 if (CSystem::LoopOf(nIndex) != 0)
                     return ELogicState::Unknown;
-                return sys.GetChannelStateAt(CSystem::ModuleOf(nIndex),
-                                             CSystem::ChannelOf(nIndex), 0)
+                return sys.GetChannelStateAt(CSystem::ModuleOf(nIndex), CSystem::ChannelOf(nIndex),
+                                             0)
                            ? ELogicState::On
                            : ELogicState::Off;
             }};
@@ -111,14 +110,10 @@ TEST_F(FindBoxTest, EveryKeySearchesAgainAndEachRowSaysWhy) {
 
 TEST_F(FindBoxTest, EnterOpensWhatTheResultIsEditedIn) {
     const COpenCase aCases[] = {
-        {"dome lamp", "editor Blue A4"},
-        {"uses door sw", "editor Blue A4"},
-        {"yellow b9", "editor Yellow B9"},
-        {"timer b3", "timer setup B"},
-        {"tmrdone c2", "timer setup C"},
-        {"rear body", "module labels Yellow C"},
-        {"fire truck", "system labels"},
-        {"blue a7", "high speed channels"},
+        {"dome lamp", "editor Blue A4"},   {"uses door sw", "editor Blue A4"},
+        {"yellow b9", "editor Yellow B9"}, {"timer b3", "timer setup B"},
+        {"tmrdone c2", "timer setup C"},   {"rear body", "module labels Yellow C"},
+        {"fire truck", "system labels"},   {"blue a7", "high speed channels"},
     };
     CFindBox& box = Open();
     for (const COpenCase& c : aCases) {

@@ -22,7 +22,9 @@ protected:
         Label(sys, kBlueA4, "DOME LAMP");
         Label(sys, kBlueA5, "LAMPS REAR");
         Label(sys, kBlueB2, "LIGHT AMP PANEL");
-        Label(sys, kYellowC1, "\xC9" "CLAIRAGE");
+        Label(sys, kYellowC1,
+              "\xC9"
+              "CLAIRAGE");
         Label(sys, kVirtualA1, "LAMP");
         Equation(sys, kBlueA4, {{kBlueA3}, {kVirtualA2, true}});
         Equation(sys, kVirtualB1, {{kBlueA1}}, {{kBlueA3}});
@@ -85,7 +87,9 @@ TEST_F(FindIndexTest, EverySpellingOfANameFindsItFirst) {
         {"sw DOOR", {"channel Blue A3"}},
         {"rear body", {"module Yellow C"}},
         {"lighting", {"module Blue D"}},
-        {"\xE9" "clairage", {"channel Yellow C1"}},
+        {"\xE9"
+         "clairage",
+         {"channel Yellow C1"}},
         {"fire truck", {"system label Vehicle Model"}},
     };
     for (const CSpellingCase& c : aCases)
@@ -94,7 +98,7 @@ TEST_F(FindIndexTest, EverySpellingOfANameFindsItFirst) {
 
 TEST_F(FindIndexTest, ExactAndStartMatchesRankAboveLettersInOrder) {
     EXPECT_EQ(Lines("lamp"), (Rows{"channel Virtual A1", "channel Blue A4", "channel Blue A5",
-                                    "channel Blue B2"}));
+                                   "channel Blue B2"}));
     const std::vector<CFindResult> aResults = Find("lamp");
     EXPECT_EQ(aResults[0].strWhy, "label \"LAMP\"");
     EXPECT_EQ(aResults[2].strWhy, "label \"LAMPS REAR\"");
@@ -127,8 +131,8 @@ TEST_F(FindIndexTest, UsesFindsEveryEquationWithSuchATerm) {
 }
 
 TEST_F(FindIndexTest, DefaultLabelsAndEmptyQueriesFindNothing) {
-    for (const char* szQuery : {"", "   ", "_-/", "Blue_Chl_A1", "chl", "Yellow_Modul_B", "modul",
-                                "SysLabel_1", "uses"})
+    for (const char* szQuery :
+         {"", "   ", "_-/", "Blue_Chl_A1", "chl", "Yellow_Modul_B", "modul", "SysLabel_1", "uses"})
         EXPECT_EQ(Lines(szQuery), Rows{}) << szQuery;
     // The six A1 channels, Timer A1, then the A10s that start with it.
     EXPECT_EQ(Find("a1").size(), 14u);
