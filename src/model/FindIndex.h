@@ -17,7 +17,8 @@ class CSystem;
 // are never matched: "a1" would otherwise find every Blue_Chl_A1.
 //
 // Every word must match, in any order; a word matches a word of a name
-// exactly, as its start, or (from three letters) by its letters in order.
+// exactly, as its start, or (from three letters, in a label or a type
+// name) by its letters in order.
 // Exact and start matches rank above letters in order; a query that names
 // a thing whole (its designation or its whole label) ranks first.
 class CFindIndex {
