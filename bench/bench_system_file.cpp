@@ -1,6 +1,8 @@
 // Loads, saves and checks a fully populated system and prints the time per
 // load, per save and per system check, the time to build the logic
-// explorer's tree of one channel, and the size of the file.
+// explorer's tree of one channel, the find box's time per keystroke, and
+// the size of the file.
+#include "model/FindIndex.h"
 #include "model/LogicExplanation.h"
 #include "model/LogicGraph.h"
 #include "model/LogicTree.h"
@@ -9,6 +11,7 @@
 #include "model/SystemCheck.h"
 #include "moduletypes/ModuleTypes.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -98,6 +101,41 @@ double MillisecondsPer(int nRounds, std::chrono::steady_clock::duration elapsed)
     return std::chrono::duration<double, std::milli>(elapsed).count() / nRounds;
 }
 
+// The find box searches again at every key: each query is typed letter by
+// letter, and every prefix is one search.
+struct CFindFigures {
+    double fBuild = 0;
+    double fAverage = 0;
+    double fWorst = 0;
+    int nKeys = 0;
+    std::size_t nResults = 0;
+};
+
+CFindFigures TypeQueries(CSystem& sys, const CModuleTypeTexts& types, int nRounds) {
+    const char* const aszQueries[] = {
+        "channel lbl 1005", "uses channel lbl 1234", "blue a3", "timer c7",
+        "chnllbl",          "module label 52",       "slow 2 f"};
+    CFindFigures figures;
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < nRounds; ++i)
+        CFindIndex(sys, &types);
+    figures.fBuild = MillisecondsPer(nRounds, std::chrono::steady_clock::now() - start);
+    const CFindIndex index(sys, &types);
+    double fTotal = 0;
+    for (const std::string strQuery : aszQueries) {
+        for (std::size_t nLength = 1; nLength <= strQuery.size(); ++nLength) {
+            start = std::chrono::steady_clock::now();
+            figures.nResults += index.Search(strQuery.substr(0, nLength)).size();
+            const double fKey = MillisecondsPer(1, std::chrono::steady_clock::now() - start);
+            fTotal += fKey;
+            figures.fWorst = std::max(figures.fWorst, fKey);
+            ++figures.nKeys;
+        }
+    }
+    figures.fAverage = fTotal / figures.nKeys;
+    return figures;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -134,6 +172,8 @@ int main(int argc, char* argv[]) {
             explorer = BuildExplorer(sys, static_cast<short>(i % 640), 80);
         double fExplorer = MillisecondsPer(nRounds, std::chrono::steady_clock::now() - start);
 
+        const CFindFigures find = TypeQueries(sys, types, std::max(1, nRounds / 10));
+
         auto nSize = std::filesystem::file_size(folder / "BENCH.DVX");
         std::printf("system file: %llu bytes\n", static_cast<unsigned long long>(nSize));
         std::printf("load: %.3f ms per file (%d rounds)\n", fLoad, nRounds);
@@ -145,6 +185,9 @@ int main(int argc, char* argv[]) {
                     "what it drives and the explanation; %zu lines, %zu characters of "
                     "explanation, %d rounds)\n",
                     fExplorer, explorer.nLines, explorer.nExplanation, nRounds);
+        std::printf("find: %.3f ms per keystroke, worst %.3f ms (%d keys over 960 custom labels "
+                    "and equations, %zu results in all); the index built in %.3f ms\n",
+                    find.fAverage, find.fWorst, find.nKeys, find.nResults, find.fBuild);
     }
     std::filesystem::remove_all(folder);
     return 0;

@@ -43,6 +43,8 @@ int Run(const std::vector<std::string>& astrArgs, std::ostream& out, std::ostrea
         return files.Document(request);
     if (strCommand == "check")
         return files.Check(request);
+    if (strCommand == "find")
+        return files.Find(request);
     if (strCommand == "diff")
         return files.Diff(request);
     if (strCommand == "transfer")

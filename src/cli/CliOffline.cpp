@@ -6,6 +6,7 @@
 #include "controls/SheetXlsx.h"
 #include "model/CodePage.h"
 #include "model/DataFile.h"
+#include "model/FindIndex.h"
 #include "model/LaunchDir.h"
 #include "model/OldFormatLoss.h"
 #include "model/System.h"
@@ -253,6 +254,41 @@ int CCliOffline::Check(const CCliRequest& request) {
     if (!pSystem)
         return kExitFile;
     return PrintFindings(CSystemCheck(*pSystem, *ReadModuleTypes()).Run(), request.bJson);
+}
+
+int CCliOffline::Find(const CCliRequest& request) {
+    auto pSystem = ReadSystem(request.astrFiles[0]);
+    if (!pSystem)
+        return kExitFile;
+    const auto pTypes = ReadModuleTypes();
+    const std::vector<CFindResult> aResults =
+        CFindIndex(*pSystem, pTypes.get()).Search(CodePage::FromUtf8(request.astrFiles[1]));
+    PrintFound(aResults, request.bJson);
+    return aResults.empty() ? kExitNothingFound : kExitOk;
+}
+
+// "channel Blue A4 "DOME LAMP" Q=(DOOR SW): label "DOME LAMP"".
+void CCliOffline::PrintFound(const std::vector<CFindResult>& aResults, bool bJson) const {
+    if (bJson) {
+        CliJson::Json results = CliJson::Json::array();
+        for (const CFindResult& result : aResults)
+            results.push_back({{"kind", CFindResult::KindName(result.kind)},
+                               {"designation", CliJson::Text(result.strDesignation)},
+                               {"label", CliJson::TextOrNull(result.strLabel)},
+                               {"equation", CliJson::TextOrNull(result.strEquation)},
+                               {"why", CliJson::Text(result.strWhy)}});
+        m_out << CliJson::Document({{"results", std::move(results)}}) << std::flush;
+        return;
+    }
+    for (const CFindResult& result : aResults) {
+        m_out << CFindResult::KindName(result.kind) << " " << Utf8(result.strDesignation);
+        if (!result.strLabel.empty())
+            m_out << " \"" << Utf8(result.strLabel) << "\"";
+        if (!result.strEquation.empty())
+            m_out << " " << Utf8(result.strEquation);
+        m_out << ": " << Utf8(result.strWhy) << "\n";
+    }
+    m_out << std::flush;
 }
 
 int CCliOffline::PrintFindings(const std::vector<CSystemFinding>& aFindings, bool bJson) const {

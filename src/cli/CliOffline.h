@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/CliOptions.h"
+#include "model/FindRanking.h"
 #include "model/SystemDiff.h"
 #include "model/SystemFinding.h"
 
@@ -15,7 +16,7 @@ class CModuleTypes;
 class CSystem;
 
 // The commands of corvel-cli that work on files alone: show, listing,
-// convert, document, check and diff, plus the file reading, writing and difference printing
+// convert, document, check, find and diff, plus the file reading, writing and difference printing
 // the controller commands share. Relative names are taken from the folder
 // the program was started in. Every failure prints one line through the
 // shell and returns its exit status.
@@ -30,6 +31,8 @@ public:
     int Diff(const CCliRequest& request);
     int Document(const CCliRequest& request);
     int Check(const CCliRequest& request);
+    // The second "file" is the text to find, in UTF-8.
+    int Find(const CCliRequest& request);
 
     // A record with the defaults, reading and writing no working file.
     std::unique_ptr<CSystem> NewSystem() const;
@@ -63,6 +66,7 @@ private:
     // "could not write PATH", with the system's reason when there is one.
     void WriteFailed(const std::string& strPath, const std::error_code& error) const;
     void PrintFindingsJson(const std::vector<CSystemFinding>& aFindings) const;
+    void PrintFound(const std::vector<CFindResult>& aResults, bool bJson) const;
 
     CCliShell& m_shell;
     std::ostream& m_out;

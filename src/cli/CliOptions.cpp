@@ -30,6 +30,10 @@ const char* const kCheckJson =
     "                  \"designation\", \"label\"}], \"timer\", \"pair\", \"text\"}, ...],\n"
     "                  \"counts\": {\"error\", \"warning\", \"note\"}} (absent values null)\n";
 
+const char* const kFindJson =
+    "  --json          print {\"results\": [{\"kind\", \"designation\", \"label\", \"equation\",\n"
+    "                  \"why\"}, ...]} (absent values null)\n";
+
 const CCommandSpec kCommands[] = {
     {"show", 1, false, false, nullptr, false, "show FILE",
      "Prints a summary of a system file (.DVX, SYSTEM6C.DAT, .ZLV or .json): its system\n"
@@ -53,6 +57,15 @@ const CCommandSpec kCommands[] = {
      "system does, and prints one finding a line, then the counts. Module types are read\n"
      "from ModuleTypes.dat in the current folder when there is one. Exit status 1 when\n"
      "there are errors or warnings.\n"},
+    {"find", 2, false, false, kFindJson, false, "find FILE TEXT [--json]",
+     "Finds what TEXT names in a system file, as Edit > Find does, and prints the results\n"
+     "best first, one a line: kind, designation, label, equation, then why it matched.\n"
+     "TEXT finds channels by designation (\"blue a3\", \"a3\") or custom label, modules by\n"
+     "designation, label or type name, timers (\"timer a1\", \"fast 1\", the reload) and\n"
+     "system labels; \"uses\" first finds the equations with a term on what the rest\n"
+     "names (\"uses DOOR SW\"). Case and word order do not matter. Module types are named\n"
+     "from ModuleTypes.dat in the current folder when there is one. Exit status 1 when\n"
+     "nothing was found.\n"},
     {"diff", 2, false, false, kDiffJson, false, "diff A B [--json]",
      "Lists the differences between two systems, each a system file, an old-format file\n"
      "or a .json. Exit status 1 when they differ.\n"},
@@ -82,9 +95,9 @@ const char* const kControllerOptions =
     "  --quiet         no progress lines\n";
 
 const char* const kExitStatuses =
-    "Exit status: 0 done and no difference, 1 differences found (check: errors or\n"
-    "warnings found), 2 usage error, 3 a file could not be read or written, 4 a controller\n"
-    "problem.\n";
+    "Exit status: 0 done and no difference (find: something found), 1 differences found\n"
+    "(check: errors or warnings found; find: nothing found), 2 usage error, 3 a file could\n"
+    "not be read or written, 4 a controller problem.\n";
 
 bool ParseNumber(const std::string& strText, int nMin, int nMax, int& nValue) {
     if (strText.empty() || strText.size() > 6 ||

@@ -22,6 +22,7 @@ enum ECliExit : int {
     kExitOk = 0,
     kExitDifferences = 1,
     kExitFindings = 1,
+    kExitNothingFound = 1,
     kExitUsage = 2,
     kExitFile = 3,
     kExitController = 4,

@@ -5,6 +5,10 @@ target_sources(corvel_core PRIVATE
     editors/TermScroll.cpp
 )
 target_sources(corvel_ui PRIVATE
+    editors/FindBox.h
+    editors/FindBox.cpp
+    editors/FindBox.ui
+    editors/MainFrameFind.cpp
     editors/SteppingBar.h
     editors/SteppingBar.cpp
     editors/FocusRing.h

@@ -90,9 +90,13 @@ std::string TimerWithRow(short nTimer) {
 }
 
 std::string TimerDescribed(short nTimer, float fReloadSeconds) {
+    return TimerTitle(nTimer) + " (" + TimerRow(nTimer) + ", " + ReloadText(fReloadSeconds) + ")";
+}
+
+std::string ReloadText(float fReloadSeconds) {
     char szReload[32];
     std::snprintf(szReload, sizeof szReload, "%g s", static_cast<double>(fReloadSeconds));
-    return TimerTitle(nTimer) + " (" + TimerRow(nTimer) + ", " + szReload + ")";
+    return szReload;
 }
 
 bool ParseChannel(const std::string& strText, short& nIndex) {

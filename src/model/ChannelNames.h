@@ -20,6 +20,8 @@ std::string TimerTitle(short nTimer);
 std::string TimerRow(short nTimer);
 std::string TimerWithRow(short nTimer);
 std::string TimerDescribed(short nTimer, float fReloadSeconds);
+// A reload as those names give it: "20 s", "0.5 s".
+std::string ReloadText(float fReloadSeconds);
 
 // The names read back, in any case ("blue a3" is Blue A3); false when the
 // text names none.

@@ -57,6 +57,12 @@ target_sources(corvel_core PRIVATE
     model/TimerCount.cpp
     model/CountRangeText.h
     model/CountRangeText.cpp
+    model/FindText.h
+    model/FindText.cpp
+    model/FindRanking.h
+    model/FindRanking.cpp
+    model/FindIndex.h
+    model/FindIndex.cpp
 )
 
 find_package(nlohmann_json 3 REQUIRED)

@@ -50,6 +50,7 @@ enum ECommandId : int {
     ID_FILE_SAVE = 57603,
     ID_FILE_PRINT = 57607,
     ID_EDIT_COPY = 57634,
+    ID_EDIT_FIND = 57636,
     ID_EDIT_CUT = 57635,
     ID_EDIT_PASTE = 57637,
     ID_EDIT_UNDO = 57643,

@@ -83,6 +83,8 @@ const CCommandInfo kCommands[] = {
      "check-system"},
     {ID_SAVE_CURRENT_WORK, "&Save current work", "Back up current changes to disk drive", "", "",
      "save-current-work"},
+    {ID_EDIT_FIND, "&Find...", "Finds channels, labels, timers, modules and equations as you type",
+     "Find", "Ctrl+F", "find"},
     // Toolbar buttons and accelerators without a menu item of their own.
     {ID_FILE_SAVE, "Save", "Save the active document", "Save", "Ctrl+S", "documentation"},
     {ID_EDIT_CUT, "Cut", "Cut the selection and put it on the Clipboard", "Cut",

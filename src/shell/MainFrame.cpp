@@ -161,6 +161,7 @@ void CMainFrame::CreateMenus() {
     AddMenu(nullptr, "&File",
             {ID_FILE_OPEN_SYSTEM, ID_FILE_SAVE_SYSTEM_AS, ID_IMPORT_ZLV, ID_EXPORT_ZLV,
              ID_IMPORT_TEXT, ID_EXPORT_TEXT, ID_APP_EXIT});
+    CreateEditMenu();
     AddMenu(nullptr, "&View", {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR});
     QMenu* pHelp = AddMenu(nullptr, kHelpMenuText, {ID_HELP_FINDER});
     pHelp->addSeparator();
@@ -193,12 +194,16 @@ void CMainFrame::CreateMenus() {
         connect(pTop->menu(), &QMenu::aboutToShow, this, &CMainFrame::OnInitMenu);
 }
 
+// The Edit menu: the commands that work on the system as a whole.
+void CMainFrame::CreateEditMenu() { AddMenu(nullptr, kEditMenuText, {ID_EDIT_FIND}); }
+
 void CMainFrame::CreateToolBar() {
     m_pToolBar = addToolBar("Standard");
     m_pToolBar->setObjectName("ToolBar");
     m_pToolBar->setIconSize(QSize(24, 24));
     m_pToolBar->setAllowedAreas(Qt::AllToolBarAreas);
-    for (int nId : {ID_FILE_NEW, ID_FILE_SAVE, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE})
+    for (int nId :
+         {ID_FILE_NEW, ID_FILE_SAVE, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_FIND})
         m_pToolBar->addAction(Action(nId));
     m_pToolBar->addSeparator();
     for (int nId : {ID_FILE_PRINT, ID_APP_ABOUT, ID_CONTEXT_HELP})
@@ -268,6 +273,7 @@ void CMainFrame::ConnectHandlers() {
         {ID_CPU_PROCESSING_TIME, &CMainFrame::OnCpuProcessingTime},
         {ID_SERIAL_VIEWER, &CMainFrame::OnSerialViewer},
         {ID_CHECK_SYSTEM, &CMainFrame::OnCheckSystem},
+        {ID_EDIT_FIND, &CMainFrame::OnFind},
         {ID_LOOP_STATUS_CONTROLLER, &CMainFrame::OnLoopStatusController},
         {ID_LOOP_STATUS_VIEWER, &CMainFrame::OnLoopStatusViewer},
         {ID_LOOP_VIEWER_BUTTON, &CMainFrame::OnLoopStatusViewer},

@@ -13,6 +13,7 @@
 
 class CBooleanCommands;
 class CDocumentationWindow;
+class CFindBox;
 class CFrameTransferHost;
 class CHelpWindow;
 class CLinkControl;
@@ -52,6 +53,8 @@ public:
     static constexpr const char* kHelpMenuText = "&Help";
     // Every top-level menu has a letter of its own; S is Spreadsheet's.
     static constexpr const char* kSetupMenuText = "DVX S&etup";
+    // After File; E is already DVX Setup's.
+    static constexpr const char* kEditMenuText = "Ed&it";
     static constexpr const char* kTitleText = "CorvelII 6.63";
     static constexpr const char* kTransmitErrorText = "ERROR WHILE TRANSMITTING TO DVX CPU";
     static constexpr const char* kNotAnsweringText =
@@ -196,6 +199,12 @@ public:
     void OnSerialViewerClosed();
     CSerialView* SerialView() const;
 
+    // --- find ---
+    // Opens the find box, or brings it to the front with its last search
+    // made again over the system as it is now.
+    void OnFind();
+    CFindBox* FindBox() const;
+
     // --- system check ---
     // Opens the findings window, or brings it to the front with its list
     // made again.
@@ -233,6 +242,7 @@ protected:
 private:
     void CreateActions();
     void CreateMenus();
+    void CreateEditMenu();
     void CreateToolBar();
     void CreateStatusBar();
     void ConnectHandlers();
@@ -318,6 +328,7 @@ private:
     QPointer<CHelpWindow> m_pHelp;
     QPointer<CSerialView> m_pSerialView;
     QPointer<CSystemCheckDlg> m_pSystemCheck;
+    QPointer<CFindBox> m_pFind;
     QPointer<CLoopStatusViewer> m_apLoopStatus[6];
     QPointer<CLoopStatusViewer> m_pNewestLoopStatus;
     std::unique_ptr<CFrameTransferHost> m_pTransferHost;

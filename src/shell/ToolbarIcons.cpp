@@ -174,6 +174,16 @@ void Gate(QPainter& p) {
     p.drawPath(body);
 }
 
+void Magnifier(QPainter& p) {
+    p.setPen(Pen(kInk, 3.2));
+    p.drawLine(QPointF(14.5, 14.5), QPointF(21, 21));
+    p.setPen(Pen(kInk, 1.6));
+    p.setBrush(QColor(200, 225, 250));
+    p.drawEllipse(QPointF(9.5, 9.5), 6.5, 6.5);
+    p.setPen(Pen(Qt::white, 1.2));
+    p.drawArc(QRectF(5.5, 5.5, 8, 8), 100 * 16, 70 * 16);
+}
+
 void Lamps(QPainter& p, qreal x, int nLit) {
     p.setPen(Pen(kInk, 1.0));
     p.setBrush(QColor(60, 60, 66));
@@ -221,6 +231,8 @@ QIcon CToolbarIcons::ForCommand(int nId) {
         return Draw(Copy);
     case ID_EDIT_PASTE:
         return Draw(Paste);
+    case ID_EDIT_FIND:
+        return Draw(Magnifier);
     case ID_FILE_PRINT:
         return Draw(Printer);
     case ID_APP_ABOUT:

@@ -403,6 +403,59 @@ TEST_F(CliOffline, CheckJsonParses) {
     EXPECT_EQ(counts["note"].toInt(), 1);
 }
 
+// A door switch, a dome lamp over it and a label in accented capitals.
+void LampSystem(CSystem& system) {
+    CheckSystems::Label(system, CheckSystems::kBlueA3, "DOOR SW");
+    CheckSystems::Label(system, CheckSystems::kBlueA2, "DOME LAMP");
+    CheckSystems::Label(system, CheckSystems::kYellowA1, "\xC9T\xC9");
+    CheckSystems::Equation(system, CheckSystems::kBlueA2, {{CheckSystems::kBlueA3}});
+}
+
+TEST_F(CliOffline, FindPrintsTheResultsBestFirstAndExitsOneForNothing) {
+    auto pSystem = NewSystem();
+    LampSystem(*pSystem);
+    const std::string strPath = Save(*pSystem, "A.DVX");
+    struct Case {
+        const char* szText;
+        int nExit;
+        const char* szOut;
+    };
+    const Case cases[] = {
+        {"dome", kExitOk, "channel Blue A2 \"DOME LAMP\" Q=(DOOR SW): label \"DOME LAMP\"\n"},
+        {"uses DOOR SW", kExitOk,
+         "equation Blue A2 \"DOME LAMP\" Q=(DOOR SW): uses Blue A3 \"DOOR SW\"\n"},
+        {"\xC3\xA9t\xC3\xA9", kExitOk,
+         "channel Yellow A1 \"\xC3\x89T\xC3\x89\": label \"\xC3\x89T\xC3\x89\"\n"},
+        {"timer p10", kExitOk, "timer Timer P10 (SLOW 4): timer \"Timer P10\"\n"},
+        {"Blue_Chl_A1", kExitNothingFound, ""},
+        {"", kExitNothingFound, ""},
+    };
+    for (const Case& c : cases) {
+        CCliResult result = RunCli({"find", strPath, c.szText});
+        EXPECT_EQ(result.nExit, c.nExit) << c.szText;
+        EXPECT_EQ(result.strOut, c.szOut) << c.szText;
+        EXPECT_EQ(result.strErr, "") << c.szText;
+    }
+}
+
+TEST_F(CliOffline, FindJsonParses) {
+    auto pSystem = NewSystem();
+    LampSystem(*pSystem);
+    CCliResult result = RunCli({"find", Save(*pSystem, "A.DVX"), "a3 blue", "--json"});
+    EXPECT_EQ(result.nExit, kExitOk);
+    QJsonParseError error;
+    QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(result.strOut), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << result.strOut;
+    QJsonArray results = doc.object()["results"].toArray();
+    ASSERT_EQ(results.size(), 1);
+    QJsonObject door = results[0].toObject();
+    EXPECT_EQ(door["kind"].toString(), "channel");
+    EXPECT_EQ(door["designation"].toString(), "Blue A3");
+    EXPECT_EQ(door["label"].toString(), "DOOR SW");
+    EXPECT_TRUE(door["equation"].isNull());
+    EXPECT_EQ(door["why"].toString(), "designation \"Blue A3\"");
+}
+
 struct CUnreadableCase {
     const char* szName;
     const char* szFile;
@@ -435,6 +488,7 @@ TEST_P(CliUnreadable, ExitsThreeWithOneLineAndWritesNothing) {
     std::string strOut = File(strPath.ends_with(".ZLV") ? "OUT.DVX" : "OUT.ZLV");
     for (auto astrArgs :
          {std::vector<std::string>{"show", strPath}, std::vector<std::string>{"check", strPath},
+          std::vector<std::string>{"find", strPath, "a1"},
           std::vector<std::string>{"convert", strPath, strOut}}) {
         CCliResult result = RunCli(astrArgs);
         EXPECT_EQ(result.nExit, kExitFile);

@@ -17,6 +17,7 @@ const CUsageCase kUsageErrors[] = {
     {"MissingFile", {"show"}, "corvel-cli: usage: corvel-cli show FILE\n"},
     {"ExtraFile", {"diff", "A", "B", "C"}, "corvel-cli: usage: corvel-cli diff A B [--json]\n"},
     {"JsonWhereNone", {"show", "A", "--json"}, "corvel-cli: usage: corvel-cli show FILE\n"},
+    {"FindWithoutText", {"find", "A"}, "corvel-cli: usage: corvel-cli find FILE TEXT [--json]\n"},
     {"OutputWhereNone",
      {"diff", "A", "B", "-o", "X"},
      "corvel-cli: usage: corvel-cli diff A B [--json]\n"},
@@ -86,7 +87,7 @@ TEST(CliOptions, ReadsEveryOption) {
 TEST(CliOptions, HelpAndVersionExitZero) {
     CCliResult help = RunCli({"--help"});
     EXPECT_EQ(help.nExit, kExitOk);
-    for (const char* szCommand : {"show", "listing", "convert", "document", "check", "diff",
+    for (const char* szCommand : {"show", "listing", "convert", "document", "check", "find", "diff",
                                   "transfer", "retrieve", "verify"})
         EXPECT_NE(help.strOut.find(std::string("corvel-cli ") + szCommand + " "), std::string::npos)
             << szCommand;

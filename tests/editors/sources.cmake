@@ -1,4 +1,5 @@
 target_sources(corvel_tests PRIVATE
+    editors/test_find_box.cpp
     editors/test_stepping.cpp
     editors/test_focus_ring.cpp
     editors/test_pickers.cpp

@@ -72,6 +72,8 @@ const ExpectedCommand kExpected[] = {
     {32818, "&Save current work", "Back up current changes to disk drive", ""},
     {32827, "Import &text...", "Import (read) a system written as text (.json)", ""},
     {32828, "&Export as text...", "Export (write) the system as text (.json)", ""},
+    {57636, "&Find...", "Finds channels, labels, timers, modules and equations as you type",
+     "Find"},
     {57603, "Save", "Save the active document", "Save"},
     {57635, "Cut", "Cut the selection and put it on the Clipboard", "Cut"},
     {57634, "Copy", "Copy the selection and put it on the Clipboard", "Copy"},
@@ -110,11 +112,12 @@ TEST_F(FrameTest, MenusHoldTheirItemsInOrder) {
     };
     const MenuCase kMenus[] = {
         {{},
-         {"&File", "&View", "&Help", "&CPU Comm", "DVX &Labels", "DVX S&etup", "&Spreadsheet",
-          "&Diagnostic", "&Utility"}},
+         {"&File", "Ed&it", "&View", "&Help", "&CPU Comm", "DVX &Labels", "DVX S&etup",
+          "&Spreadsheet", "&Diagnostic", "&Utility"}},
         {{"&File"},
          {"&Open", "Save &As", "&Import ZLV file", "E&xport ZLV file", "Import &text...",
           "&Export as text...", "E&xit"}},
+        {{"Ed&it"}, {"&Find..."}},
         {{"&View"}, {"&Toolbar", "&Status Bar"}},
         {{"&Help"}, {"&Help Topics", "-", "&About Corvel..."}},
         {{"&CPU Comm"},
@@ -174,7 +177,7 @@ TEST_F(FrameTest, EveryCpuCommItemHasALetterOfItsOwn) {
     ExpectLettersOfTheirOwn(*pComm);
 }
 
-TEST_F(FrameTest, ToolbarHasElevenButtonsWithIcons) {
+TEST_F(FrameTest, ToolbarHasTwelveButtonsWithIcons) {
     auto* pBar = frame.findChild<QToolBar*>("ToolBar");
     ASSERT_NE(nullptr, pBar);
     std::vector<int> anIds;
@@ -184,8 +187,8 @@ TEST_F(FrameTest, ToolbarHasElevenButtonsWithIcons) {
             EXPECT_FALSE(pAction->icon().isNull()) << pAction->data().toInt();
         }
     }
-    EXPECT_EQ((std::vector<int>{57600, 57603, 57635, 57634, 57637, 0, 57607, 57664, 57669, 0, 32814,
-                                32823, 32824}),
+    EXPECT_EQ((std::vector<int>{57600, 57603, 57635, 57634, 57637, 57636, 0, 57607, 57664, 57669, 0,
+                                32814, 32823, 32824}),
               anIds);
 }
 
@@ -199,6 +202,7 @@ TEST_F(FrameTest, AcceleratorsReachTheirCommands) {
         {57635, "Ctrl+X, Shift+Del"},
         {57634, "Ctrl+C, Ctrl+Ins"},
         {57637, "Ctrl+V, Shift+Ins"},
+        {57636, "Ctrl+F"},
         {57680, "F6"},
         {57681, "Shift+F6"},
         {57669, "Shift+F1"},

@@ -14,6 +14,7 @@
 #include "editors/ChannelLabelDlg.h"
 #include "editors/ChannelNumberDlg.h"
 #include "editors/ChannelPicker.h"
+#include "editors/FindBox.h"
 #include "editors/HiSpeedDlg.h"
 #include "editors/ModuleLabelDlg.h"
 #include "editors/ModulePicker.h"
@@ -41,6 +42,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 
 #include <chrono>
@@ -232,6 +234,17 @@ Shot LampStates(CShotScene&) {
     return pPanel;
 }
 
+// The sample system searched for "head": the relay with the word first,
+// the two headlights whose labels start with it, then the seat heater by
+// its letters in order.
+Shot FindBox(CShotScene& s) {
+    s.sys.StoreChannelLabel(0, 2, 0, "HEAD LAMP RELAY");
+    s.sys.StoreChannelLabel(0, 1, 2, "HEATED SEAT");
+    auto pBox = std::make_unique<CFindBox>(s.sys, &s.types, CFindBox::COpeners{});
+    pBox->TextField().setText("head");
+    return pBox;
+}
+
 Shot Box(const char* szText, EBoxButtons buttons, EBoxIcon icon) {
     return CDesktopShell::MakeBox(szText, buttons, icon, nullptr);
 }
@@ -303,6 +316,7 @@ const std::vector<CShot>& AllShots() {
         {"LampStates", LampStates},
         {"CompareDlg", Compare},
         {"SystemCheckDlg", SystemCheck},
+        {"FindBox", FindBox},
         {"WhereUsedDlg",
          [](CShotScene& s) -> Shot { return std::make_unique<CWhereUsedDlg>(s.sys); }},
         {"BoxResult",
