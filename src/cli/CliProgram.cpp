@@ -11,12 +11,23 @@
 #include <QEventLoop>
 #include <QFileInfo>
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 
 namespace {
 
 std::string Utf8(const QString& strText) { return strText.toUtf8().toStdString(); }
+
+// The columns of the terminal the error stream goes to; 0 when unknown.
+std::size_t TerminalWidth(bool bTerminal) {
+    winsize size{};
+    if (!bTerminal || ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0)
+        return 0;
+    return size.ws_col;
+}
 
 std::string Sha256(const std::string& strText) {
     return QCryptographicHash::hash(
@@ -39,7 +50,7 @@ QString SameDeviceKey(const QString& strDevice) {
 CCliProgram::CCliProgram(const CCliRequest& request, CCliShell& shell, CCliOffline& files,
                          std::ostream& out, std::ostream& err, bool bErrIsTerminal)
     : m_request(request), m_shell(shell), m_files(files), m_out(out),
-      m_board(err, bErrIsTerminal, request.bQuiet) {}
+      m_board(err, bErrIsTerminal, request.bQuiet, TerminalWidth(bErrIsTerminal)) {}
 
 int CCliProgram::Run() {
     if (!ResolvePorts())

@@ -37,8 +37,10 @@ void CCliProgramBoard::SetFrames(int nPort, int nDone, int nTotal,
 }
 
 void CCliProgramBoard::SetResult(int nPort, const std::string& strResult) {
-    m_aLines[nPort].strResult = strResult;
-    m_aLines[nPort].strPhase = "done";
+    CPortLine& line = m_aLines[nPort];
+    line.strResult = strResult;
+    line.strPhase = "done";
+    line.nDone = line.nTotal = 0;
     if (IsShown())
         Redraw();
 }
@@ -65,8 +67,12 @@ void CCliProgramBoard::Redraw() {
         return;
     if (m_nDrawn > 0)
         m_err << "\x1b[" << m_nDrawn << "A";
-    for (std::size_t i = 0; i < m_aLines.size(); ++i)
-        m_err << "\r" << LineText(static_cast<int>(i)) << "\x1b[K\n";
+    for (std::size_t i = 0; i < m_aLines.size(); ++i) {
+        std::string strLine = LineText(static_cast<int>(i));
+        if (m_nWidth > 1 && strLine.size() >= m_nWidth)
+            strLine.resize(m_nWidth - 1);
+        m_err << "\r" << strLine << "\x1b[K\n";
+    }
     m_err << std::flush;
     m_nDrawn = static_cast<int>(m_aLines.size());
     m_lastDraw = Clock::now();

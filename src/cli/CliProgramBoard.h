@@ -14,8 +14,10 @@ class CCliProgramBoard {
 public:
     using Clock = std::chrono::steady_clock;
 
-    CCliProgramBoard(std::ostream& err, bool bTerminal, bool bQuiet)
-        : m_err(err), m_bTerminal(bTerminal), m_bQuiet(bQuiet) {}
+    // A line longer than nWidth (0: no limit) is cut, so that none wraps
+    // and the lines can be redrawn where they stand.
+    CCliProgramBoard(std::ostream& err, bool bTerminal, bool bQuiet, std::size_t nWidth = 0)
+        : m_err(err), m_bTerminal(bTerminal), m_bQuiet(bQuiet), m_nWidth(nWidth) {}
 
     void AddPort(const std::string& strName);
     void SetPhase(int nPort, const std::string& strPhase);
@@ -43,6 +45,7 @@ private:
     std::ostream& m_err;
     bool m_bTerminal;
     bool m_bQuiet;
+    std::size_t m_nWidth;
     std::vector<CPortLine> m_aLines;
     int m_nDrawn = 0;
     Clock::time_point m_lastDraw;

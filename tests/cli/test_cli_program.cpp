@@ -176,6 +176,7 @@ TEST(CliProgramBoard, LinesFollowThePhases) {
     log.SetPhase(0, "verify");
     EXPECT_EQ(plain.str(), "COM2: transfer\nCOM1: verify\n");
     log.SetFrames(1, 12, 2037, std::chrono::seconds(65));
+    log.SetFrames(0, 5, 10, std::chrono::seconds(1));
     log.SetResult(0, "ok");
     EXPECT_EQ(log.LineText(1), "COM2: transfer, 12 of 2037 frames, about 1:05 left");
     EXPECT_EQ(log.LineText(0), "COM1: done; last unit ok");
@@ -186,6 +187,12 @@ TEST(CliProgramBoard, LinesFollowThePhases) {
     board.SetPhase(0, "transfer");
     board.SetPhase(0, "verify");
     EXPECT_EQ(terminal.str(), "\rCOM1: transfer\x1b[K\n\x1b[1A\rCOM1: verify\x1b[K\n");
+
+    std::ostringstream narrow;
+    CCliProgramBoard cut(narrow, true, false, 10);
+    cut.AddPort("COM1");
+    cut.SetPhase(0, "transfer");
+    EXPECT_EQ(narrow.str(), "\rCOM1: tra\x1b[K\n") << "a line never wraps";
 
     std::ostringstream quiet;
     CCliProgramBoard none(quiet, true, true);
