@@ -67,7 +67,8 @@ int CCliProgram::Run() {
     job.strSystemText = CSystemJsonWriter::Write(*pSystem);
     job.strSha256 = Sha256(job.strSystemText);
     job.strFileName = std::filesystem::path(m_request.astrFiles[0]).filename().string();
-    job.strLaunchDir = std::filesystem::current_path().string();
+    std::error_code error;
+    job.strLaunchDir = std::filesystem::current_path(error).string();
     job.bVerify = !m_request.bNoVerify;
     RunWorkers(job);
     return ExitStatus();
@@ -154,14 +155,13 @@ void CCliProgram::OnFrames(int nPort, int nDone, int nTotal, std::chrono::millis
 
 void CCliProgram::OnUnitEnded(int nPort, const CCliUnitRow& row) {
     m_aResults.push_back(row.result);
+    m_board.Hide();
     std::error_code error;
     if (m_report && !m_report->Add(row, error) && !m_bReportFailed) {
         m_bReportFailed = true;
-        m_board.Hide();
         m_shell.Error("could not write " + m_request.strReport +
                       (error ? ": " + error.message() : ""));
     }
-    m_board.Hide();
     m_out << ResultLine(row) << "\n" << std::flush;
     m_board.SetResult(nPort, CCliUnitRow::ResultName(row.result));
 }

@@ -127,6 +127,9 @@ bool CCliUnitProgrammer::LineHeld(CCliLink& link, CCliUnitRow& row) {
 void CCliUnitProgrammer::Verify(CSystem& system, CCliLink& link, CCliShell& shell,
                                 CCliUnitRow& row) {
     m_listener.OnPhase("verify");
+    // The unit hears what a verify of its own would send, the queries of
+    // opening its port included.
+    CliSequences::OpeningQueries(link.Comm());
     CSystem controller(shell, CSystem::CScratch{}, m_job.strLaunchDir);
     const CCompareCommand::ERead read = CliSequences::Read(system, link.Comm(), shell, controller);
     row.nFrames = link.FramesSent();

@@ -120,6 +120,19 @@ TEST_F(CliProgram, ASystemWithErrorsIsRefusedUnlessForced) {
         << astrFields[9];
 }
 
+// A report that cannot be written stops the run before any unit is touched.
+TEST_F(CliProgram, AReportThatCannotBeWrittenProgramsNothing) {
+    const std::string strFile = Save([](CSystem&) {}, "BUS.DVX");
+    const std::string strReport = m_dir.File("no-folder/line.csv");
+    CCliResult result =
+        RunCli({"program", strFile, "--device", m_dir.File("none"), "--report", strReport});
+    EXPECT_EQ(result.nExit, kExitFile);
+    EXPECT_EQ(result.strErr.rfind("corvel-cli: could not write " + strReport, 0), 0u)
+        << result.strErr;
+    EXPECT_EQ(result.ErrLines(), 1);
+    EXPECT_EQ(result.strOut, "");
+}
+
 // The hash is of the system's text form, the bytes convert writes for .json.
 TEST_F(CliProgram, TheReportHashesTheTextForm) {
     const std::string strFile =
