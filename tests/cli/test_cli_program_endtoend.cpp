@@ -198,11 +198,12 @@ TEST_F(CliProgramEndToEnd, WaitingProgramsEachUnitOnce) {
     StartProgram({SaveSystem(), "--report", strReport, "--wait"}, 1);
     auto rowCount = [&] { return Lines(Read(strReport)).size(); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return rowCount() == 1; }, kDeadlineMs));
+    const int nQueries = FramesLogged(0, ":I");
     // Longer than the silence that tells a unit is gone, and some queries.
     QTest::qWait(4000);
     EXPECT_EQ(rowCount(), 1u);
     EXPECT_EQ(FramesLogged(0, ":CA"), 1);
-    EXPECT_GE(FramesLogged(0, ":I"), 3) << "the unit was asked whether it is still there";
+    EXPECT_GE(FramesLogged(0, ":I") - nQueries, 3) << "the unit was asked whether it is there";
 
     m_apSims[0].reset();
     ASSERT_TRUE(WaitForProgress(Link(0) + ": waiting for the next unit\n")) << m_strErr;
