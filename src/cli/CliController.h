@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/CliLink.h"
 #include "cli/CliOptions.h"
 
 #include "controls/LineErrorCounters.h"
@@ -38,6 +39,7 @@ private:
     // arrived whole, otherwise the problem is told and the exit status
     // returned.
     int ReadController(const char* szWhat, CSystem& record, CSystem& target);
+    CCliLink::ProgressFn ProgressShown();
 
     const CCliRequest& m_request;
     CCliShell& m_shell;

@@ -1,7 +1,6 @@
 #include "cli/CliLink.h"
 
 #include "cli/CliOptions.h"
-#include "cli/CliProgress.h"
 #include "cli/CliSequences.h"
 #include "cli/CliShell.h"
 
@@ -14,15 +13,15 @@ std::string Utf8(const QString& strText) { return strText.toUtf8().toStdString()
 } // namespace
 
 CCliLink::CCliLink(CSystem& system, CCliShell& shell, const CCliRequest& request,
-                   CCliProgress& progress, std::unique_ptr<CLineErrorSource> pErrorSource)
+                   ProgressFn fnProgress, std::unique_ptr<CLineErrorSource> pErrorSource)
     : m_shell(shell), m_request(request), m_comm(system, shell), m_host(m_port, m_comm) {
     if (pErrorSource)
         m_port.SetLineErrorSource(std::move(pErrorSource));
-    m_host.m_fnOutbound = [this](const std::string&) { OnActivity(); };
-    m_host.m_fnFrameProgress = [&progress](int nDone, int nTotal,
-                                           std::chrono::milliseconds timeLeft) {
-        progress.Show(nDone, nTotal, timeLeft);
+    m_host.m_fnOutbound = [this](const std::string&) {
+        ++m_nFramesSent;
+        OnActivity();
     };
+    m_host.m_fnFrameProgress = std::move(fnProgress);
     m_host.m_fnCommEvent = [this](short nEvent) {
         if (nEvent == CSerialControl::EventReceive)
             OnActivity();
@@ -50,6 +49,7 @@ bool CCliLink::Open() {
     m_port.SetInputLen(0);
     if (!m_port.SetPortOpen(true)) {
         m_comm.SetPortOpen(false);
+        m_bCannotOpen = true;
         if (m_port.IsInUse())
             m_shell.Error(Utf8(m_port.ErrorString()));
         else
@@ -73,18 +73,48 @@ void CCliLink::OnLineError(short nEvent) {
 }
 
 void CCliLink::OnWatchdog() {
+    if (m_pbStop && m_pbStop->load())
+        Cut();
     if (m_bTimedOut || !m_port.GetPortOpen())
         return;
     if (m_activity.elapsed() < m_request.nTimeoutSeconds * 1000LL)
         return;
     m_bTimedOut = true;
     m_bPartialLine = m_comm.HasPartialLine();
+    CloseLine();
+}
+
+void CCliLink::CloseLine() {
     m_comm.SetPortOpen(false);
     m_port.SetPortOpen(false);
 }
 
+void CCliLink::Cut() {
+    if (m_bTimedOut || m_bCut)
+        return;
+    m_bCut = true;
+    CloseLine();
+}
+
+CCliLink::EProblem CCliLink::Problem() {
+    m_port.PollLineErrors();
+    if (m_bCannotOpen)
+        return EProblem::CannotOpen;
+    if (m_bCut)
+        return EProblem::Cut;
+    if (m_bTimedOut)
+        return m_bPartialLine ? EProblem::PartialLine : EProblem::TimedOut;
+    if (m_bLost || !m_port.GetPortOpen())
+        return EProblem::Lost;
+    return EProblem::None;
+}
+
 bool CCliLink::ReportProblem() {
     m_port.PollLineErrors();
+    if (m_bCut) {
+        m_shell.Error("stopped before the DVX CPU on " + Utf8(DeviceName()) + " was done");
+        return true;
+    }
     if (m_bTimedOut && m_bPartialLine) {
         m_shell.Error("the DVX CPU on " + Utf8(DeviceName()) + " answered an incomplete line");
         return true;

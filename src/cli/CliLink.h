@@ -7,11 +7,13 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
 
-class CCliProgress;
 class CCliShell;
 struct CCliRequest;
 
@@ -22,9 +24,14 @@ struct CCliRequest;
 // and makes the rest of the sequence drop its frames.
 class CCliLink {
 public:
+    // The protocol object's figures after each frame of a sequence.
+    using ProgressFn = std::function<void(int nDone, int nTotal, std::chrono::milliseconds)>;
+    // What ended the line early, if anything.
+    enum class EProblem { None, CannotOpen, TimedOut, PartialLine, Lost, Cut };
+
     // The line's error counters come from pErrorSource when given, else from
     // the driver.
-    CCliLink(CSystem& system, CCliShell& shell, const CCliRequest& request, CCliProgress& progress,
+    CCliLink(CSystem& system, CCliShell& shell, const CCliRequest& request, ProgressFn fnProgress,
              std::unique_ptr<CLineErrorSource> pErrorSource = nullptr);
     CCliLink(const CCliLink&) = delete;
     CCliLink& operator=(const CCliLink&) = delete;
@@ -35,11 +42,21 @@ public:
     // Prints the line for a time-out or a lost device; false when neither
     // happened.
     bool ReportProblem();
+    // The same, without a word.
+    EProblem Problem();
+    // Closes the line at once, as the time-out does, for a command that was
+    // told to stop: every wait ends and the rest of the sequence is dropped.
+    void Cut();
+    int FramesSent() const { return m_nFramesSent; }
+    // A flag another thread may raise to have the line cut (looked at as
+    // often as the time-out is).
+    void SetStopFlag(const std::atomic<bool>* pbStop) { m_pbStop = pbStop; }
     CControllerProtocol& Comm() { return m_comm; }
     QString DeviceName() const;
 
 private:
     void OnActivity() { m_activity.start(); }
+    void CloseLine();
     void OnWatchdog();
     void OnLineError(short nEvent);
 
@@ -52,6 +69,10 @@ private:
     QElapsedTimer m_activity;
     bool m_bTimedOut = false;
     bool m_bLost = false;
+    bool m_bCannotOpen = false;
+    bool m_bCut = false;
+    int m_nFramesSent = 0;
+    const std::atomic<bool>* m_pbStop = nullptr;
     // The controller had begun an answer line when it went quiet.
     bool m_bPartialLine = false;
     std::set<short> m_anLineErrors;

@@ -3,6 +3,7 @@
 #include "cli/CliController.h"
 #include "cli/CliOffline.h"
 #include "cli/CliOptions.h"
+#include "cli/CliProgram.h"
 #include "cli/CliProgress.h"
 #include "cli/CliShell.h"
 
@@ -51,6 +52,8 @@ int Run(const std::vector<std::string>& astrArgs, std::ostream& out, std::ostrea
         return controller.Transfer();
     if (strCommand == "retrieve")
         return controller.Retrieve();
+    if (strCommand == "program")
+        return CCliProgram(request, shell, files, out, err, bErrIsTerminal).Run();
     return controller.Verify();
 }
 

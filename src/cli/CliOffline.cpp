@@ -253,7 +253,16 @@ int CCliOffline::Check(const CCliRequest& request) {
     auto pSystem = ReadSystem(request.astrFiles[0]);
     if (!pSystem)
         return kExitFile;
-    return PrintFindings(CSystemCheck(*pSystem, *ReadModuleTypes()).Run(), request.bJson);
+    return PrintFindings(CheckSystem(*pSystem), request.bJson);
+}
+
+std::vector<CSystemFinding> CCliOffline::CheckSystem(CSystem& system) const {
+    return CSystemCheck(system, *ReadModuleTypes()).Run();
+}
+
+std::string CCliOffline::FindingLine(const CSystemFinding& finding) {
+    return std::string(CSystemFinding::SeverityName(finding.severity)) + " " + finding.strId + " " +
+           Utf8(finding.ChannelsText()) + ": " + Utf8(finding.strText);
 }
 
 int CCliOffline::Find(const CCliRequest& request) {
@@ -296,8 +305,7 @@ int CCliOffline::PrintFindings(const std::vector<CSystemFinding>& aFindings, boo
         PrintFindingsJson(aFindings);
     } else {
         for (const CSystemFinding& finding : aFindings)
-            m_out << CSystemFinding::SeverityName(finding.severity) << " " << finding.strId << " "
-                  << Utf8(finding.ChannelsText()) << ": " << Utf8(finding.strText) << "\n";
+            m_out << FindingLine(finding) << "\n";
         m_out << CSystemCheck::CountsText(aFindings) << "\n";
     }
     m_out << std::flush;

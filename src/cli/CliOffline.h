@@ -50,6 +50,14 @@ public:
     // The findings as lines or as JSON, then their counts; the exit status,
     // 1 when any is an error or a warning.
     int PrintFindings(const std::vector<CSystemFinding>& aFindings, bool bJson) const;
+    // What the check command finds in the system.
+    std::vector<CSystemFinding> CheckSystem(CSystem& system) const;
+    // A finding as the check command prints it ("error L01 BLUE A3: ...").
+    static std::string FindingLine(const CSystemFinding& finding);
+
+    // The output's path from the launch folder, its folder cleared of the
+    // temporary files of runs that died while writing.
+    std::string OutputPath(const std::string& strPath) const;
 
     // The format a file name's extension gives: .ZLV the old format, .json
     // the text form, anything else a system file.
@@ -60,9 +68,6 @@ private:
     // "ModuleTypes.dat" of the current folder when it is there; an empty
     // library otherwise, as a missing one is not created.
     std::unique_ptr<CModuleTypes> ReadModuleTypes() const;
-    // The output's path from the launch folder, its folder cleared of the
-    // temporary files of runs that died while writing.
-    std::string OutputPath(const std::string& strPath) const;
     // "could not write PATH", with the system's reason when there is one.
     void WriteFailed(const std::string& strPath, const std::error_code& error) const;
     void PrintFindingsJson(const std::vector<CSystemFinding>& aFindings) const;

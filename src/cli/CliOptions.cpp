@@ -17,6 +17,8 @@ struct CCommandSpec {
     bool bOutputRequired;
     const char* szJson;
     bool bController;
+    // Takes many ports and the options of program.
+    bool bMany;
     const char* szUsage;
     const char* szHelp;
 };
@@ -35,29 +37,29 @@ const char* const kFindJson =
     "                  \"why\"}, ...]} (absent values null)\n";
 
 const CCommandSpec kCommands[] = {
-    {"show", 1, false, false, nullptr, false, "show FILE",
+    {"show", 1, false, false, nullptr, false, false, "show FILE",
      "Prints a summary of a system file (.DVX, SYSTEM6C.DAT, .ZLV or .json): its system\n"
      "labels and what it defines.\n"},
-    {"listing", 1, true, false, nullptr, false, "listing FILE [-o OUT]",
+    {"listing", 1, true, false, nullptr, false, false, "listing FILE [-o OUT]",
      "Prints the equation listing of a system file, as Corvel writes Corvel_SS.VTS, or\n"
      "writes it to OUT.\n"},
-    {"convert", 2, false, false, nullptr, false, "convert IN OUT",
+    {"convert", 2, false, false, nullptr, false, false, "convert IN OUT",
      "Converts between a system file (.DVX or .DAT), an old-format file (.ZLV) and the\n"
      "system as text (.json), the direction given by the extensions. The text keeps\n"
      "every field: .DVX to .json and back gives the same bytes. A system file written\n"
      "as .ZLV is read as File > Open reads it; channel numbers are converted as Import\n"
      "ZLV and Export ZLV do, and a line on the error stream counts what the old format\n"
      "cannot hold. A .json that breaks the form is refused with the key and the reason.\n"},
-    {"document", 1, true, true, nullptr, false, "document FILE -o OUT.xlsx",
+    {"document", 1, true, true, nullptr, false, false, "document FILE -o OUT.xlsx",
      "Writes the documentation workbook of a system file, as a documentation window of\n"
      "Corvel shows it. Module types are named from ModuleTypes.dat in the current folder\n"
      "when there is one.\n"},
-    {"check", 1, false, false, kCheckJson, false, "check FILE [--json]",
+    {"check", 1, false, false, kCheckJson, false, false, "check FILE [--json]",
      "Checks the logic of a system file before it goes into a vehicle, as Utility > Check\n"
      "system does, and prints one finding a line, then the counts. Module types are read\n"
      "from ModuleTypes.dat in the current folder when there is one. Exit status 1 when\n"
      "there are errors or warnings.\n"},
-    {"find", 2, false, false, kFindJson, false, "find FILE TEXT [--json]",
+    {"find", 2, false, false, kFindJson, false, false, "find FILE TEXT [--json]",
      "Finds what TEXT names in a system file, as Edit > Find does, and prints the results\n"
      "best first, one a line: kind, designation, label, equation, then why it matched.\n"
      "TEXT finds channels by designation (\"blue a3\", \"a3\") or custom label, modules by\n"
@@ -66,17 +68,25 @@ const CCommandSpec kCommands[] = {
      "names (\"uses DOOR SW\"). Case and word order do not matter. Module types are named\n"
      "from ModuleTypes.dat in the current folder when there is one. Exit status 1 when\n"
      "nothing was found.\n"},
-    {"diff", 2, false, false, kDiffJson, false, "diff A B [--json]",
+    {"diff", 2, false, false, kDiffJson, false, false, "diff A B [--json]",
      "Lists the differences between two systems, each a system file, an old-format file\n"
      "or a .json. Exit status 1 when they differ.\n"},
-    {"transfer", 1, false, false, nullptr, true, "transfer FILE (--port N | --device PATH)",
+    {"transfer", 1, false, false, nullptr, true, false, "transfer FILE (--port N | --device PATH)",
      "Sends the file's system to the DVX CPU, as the window's SYSTEM transfer does.\n"},
-    {"retrieve", 1, false, false, nullptr, true, "retrieve OUT (--port N | --device PATH)",
+    {"retrieve", 1, false, false, nullptr, true, false, "retrieve OUT (--port N | --device PATH)",
      "Reads the whole system from the DVX CPU and writes it to a new system file, only\n"
      "once every answer has arrived.\n"},
-    {"verify", 1, false, false, kDiffJson, true, "verify FILE (--port N | --device PATH) [--json]",
+    {"verify", 1, false, false, kDiffJson, true, false,
+     "verify FILE (--port N | --device PATH) [--json]",
      "Reads the whole system from the DVX CPU and lists where it differs from the file.\n"
      "Exit status 1 when they differ.\n"},
+    {"program", 1, false, false, nullptr, true, true,
+     "program FILE (--port N | --device PATH)... [--no-verify] [--report OUT.csv|OUT.jsonl] "
+     "[--wait] [--force]",
+     "Programs the file's system into the DVX CPU on every port given, all at once: each\n"
+     "gets the window's SYSTEM transfer, then is read back and compared as verify does.\n"
+     "A system the check finds errors in is refused unless --force. A unit whose line\n"
+     "fails ends alone; the others go on. One line a port tells how far it is.\n"},
 };
 
 const CCommandSpec* FindCommand(const std::string& strName) {
@@ -94,10 +104,23 @@ const char* const kControllerOptions =
     "  --timeout S     give up when the DVX CPU sends nothing for S seconds (default 5)\n"
     "  --quiet         no progress lines\n";
 
+const char* const kProgramOptions =
+    "  --no-verify     do not read the units back\n"
+    "  --report OUT    write a row for every unit as it ends: start time, port, system\n"
+    "                  file, SHA-256 of its text form, frames sent, duration, result\n"
+    "                  (ok, verify-differs, not-acknowledged, line-lost, time-out,\n"
+    "                  cannot-open, interrupted), differences and the first few; CSV\n"
+    "                  for .csv, JSON lines for .jsonl\n"
+    "  --wait          after each unit wait for it to be unplugged and the next one to\n"
+    "                  answer, and program that, until Ctrl+C (SIGINT) or SIGTERM\n"
+    "  --force         program a system the check finds errors in\n";
+
 const char* const kExitStatuses =
     "Exit status: 0 done and no difference (find: something found), 1 differences found\n"
     "(check: errors or warnings found; find: nothing found), 2 usage error, 3 a file could\n"
-    "not be read or written, 4 a controller problem.\n";
+    "not be read or written, 4 a controller problem. program: 0 every unit ok, 4 any unit\n"
+    "failed on the line or was interrupted, else 1 any unit differs after its transfer (or\n"
+    "the system has errors).\n";
 
 bool ParseNumber(const std::string& strText, int nMin, int nMax, int& nValue) {
     if (strText.empty() || strText.size() > 6 ||
@@ -117,6 +140,10 @@ struct COptionSet {
     QCommandLineOption port{"port", "", "N"};
     QCommandLineOption device{"device", "", "PATH"};
     QCommandLineOption timeout{"timeout", "", "S"};
+    QCommandLineOption report{"report", "", "OUT"};
+    QCommandLineOption noVerify{"no-verify"};
+    QCommandLineOption wait{"wait"};
+    QCommandLineOption force{"force"};
 };
 
 // The option as it was typed: the parser names a short option by its letter
@@ -142,17 +169,61 @@ std::string ParseErrorText(const QCommandLineParser& parser,
                InputQuote::Cut(TypedOption(parser.unknownOptionNames().first(), astrArgs));
     if (!astrArgs.empty()) {
         const std::string& strLast = astrArgs.back();
-        for (const char* szOption : {"-o", "--port", "--device", "--timeout"})
+        for (const char* szOption : {"-o", "--port", "--device", "--timeout", "--report"})
             if (strLast == szOption)
                 return strLast + " needs a value";
     }
     for (const std::string& strArg : astrArgs) {
         const std::string strName = strArg.substr(0, strArg.find('='));
-        for (const char* szSwitch : {"--help", "--version", "--json", "--quiet"})
+        for (const char* szSwitch :
+             {"--help", "--version", "--json", "--quiet", "--no-verify", "--wait", "--force"})
             if (strName == szSwitch && strName != strArg)
                 return "unknown option " + InputQuote::Cut(strArg);
     }
     return parser.errorText().toStdString();
+}
+
+bool EndsWith(const std::string& strText, const std::string& strEnd) {
+    return strText.size() > strEnd.size() &&
+           strText.compare(strText.size() - strEnd.size(), strEnd.size(), strEnd) == 0;
+}
+
+bool IsReportName(const std::string& strPath) {
+    return EndsWith(strPath, ".csv") || EndsWith(strPath, ".jsonl");
+}
+
+std::string Latin1(const QString& strText) { return strText.toLatin1().toStdString(); }
+
+// The ports and devices in the order they were typed, so the lines and the
+// report rows follow the command line. The parser keeps each option's values
+// in order; the arguments tell how the two interleave.
+bool ReadPorts(const QCommandLineParser& parser, const COptionSet& options,
+               const std::vector<std::string>& astrArgs, std::vector<CCliPort>& aPorts,
+               std::string& strError) {
+    const QStringList astrPorts = parser.values(options.port);
+    const QStringList astrDevices = parser.values(options.device);
+    std::string strKinds;
+    for (const std::string& strArg : astrArgs) {
+        if (strArg == "--port" || strArg.rfind("--port=", 0) == 0)
+            strKinds += 'p';
+        if (strArg == "--device" || strArg.rfind("--device=", 0) == 0)
+            strKinds += 'd';
+    }
+    if (strKinds.size() != static_cast<std::size_t>(astrPorts.size() + astrDevices.size()))
+        strKinds = std::string(astrPorts.size(), 'p') + std::string(astrDevices.size(), 'd');
+    qsizetype nPort = 0;
+    qsizetype nDevice = 0;
+    for (char cKind : strKinds) {
+        CCliPort port;
+        if (cKind == 'd') {
+            port.strDevice = Latin1(astrDevices[nDevice++]);
+        } else if (!ParseNumber(Latin1(astrPorts[nPort++]), 1, 255, port.nPort)) {
+            strError = "--port needs a port number from 1 to 255";
+            return false;
+        }
+        aPorts.push_back(port);
+    }
+    return true;
 }
 
 bool CheckRequest(const CCliRequest& request, std::string& strError) {
@@ -166,15 +237,26 @@ bool CheckRequest(const CCliRequest& request, std::string& strError) {
         strError = strUsage;
         return false;
     }
-    bool bLink = request.nPort != 0 || !request.strDevice.empty();
+    const bool bLink = !request.aPorts.empty();
+    const bool bProgramOptions =
+        !request.strReport.empty() || request.bNoVerify || request.bWait || request.bForce;
     if ((!request.strOutput.empty() && !pSpec->bOutput) ||
         (request.strOutput.empty() && pSpec->bOutputRequired) ||
-        (request.bJson && !pSpec->szJson) || (bLink && !pSpec->bController)) {
+        (request.bJson && !pSpec->szJson) || (bLink && !pSpec->bController) ||
+        (bProgramOptions && !pSpec->bMany)) {
         strError = strUsage;
         return false;
     }
-    if (pSpec->bController && (request.nPort != 0) == !request.strDevice.empty()) {
+    if (pSpec->bMany && !bLink) {
+        strError = strUsage + " (give at least one --port or --device)";
+        return false;
+    }
+    if (pSpec->bController && !pSpec->bMany && request.aPorts.size() != 1) {
         strError = strUsage + " (give --port or --device, not both)";
+        return false;
+    }
+    if (!request.strReport.empty() && !IsReportName(request.strReport)) {
+        strError = "--report needs a file name ending in .csv or .jsonl";
         return false;
     }
     return true;
@@ -188,7 +270,8 @@ bool Parse(const std::vector<std::string>& astrArgs, CCliRequest& request, std::
     COptionSet options;
     QCommandLineParser parser;
     parser.addOptions({options.help, options.version, options.json, options.quiet, options.output,
-                       options.port, options.device, options.timeout});
+                       options.port, options.device, options.timeout, options.report,
+                       options.noVerify, options.wait, options.force});
     // Byte for byte, so a file name that is not UTF-8 comes through unchanged;
     // the option names are plain ASCII.
     QStringList astrArguments{QString::fromLatin1(kProgram)};
@@ -203,11 +286,15 @@ bool Parse(const std::vector<std::string>& astrArgs, CCliRequest& request, std::
     request.bJson = parser.isSet(options.json);
     request.bQuiet = parser.isSet(options.quiet);
     request.strOutput = parser.value(options.output).toLatin1().toStdString();
-    request.strDevice = parser.value(options.device).toLatin1().toStdString();
-    if (parser.isSet(options.port) &&
-        !ParseNumber(parser.value(options.port).toLatin1().toStdString(), 1, 255, request.nPort)) {
-        strError = "--port needs a port number from 1 to 255";
+    request.strReport = Latin1(parser.value(options.report));
+    request.bNoVerify = parser.isSet(options.noVerify);
+    request.bWait = parser.isSet(options.wait);
+    request.bForce = parser.isSet(options.force);
+    if (!ReadPorts(parser, options, astrArgs, request.aPorts, strError))
         return false;
+    if (!request.aPorts.empty()) {
+        request.nPort = request.aPorts.back().nPort;
+        request.strDevice = request.aPorts.back().strDevice;
     }
     if (parser.isSet(options.timeout) &&
         !ParseNumber(parser.value(options.timeout).toLatin1().toStdString(), 1, 3600,
@@ -246,6 +333,8 @@ std::string HelpText(const std::string& strCommand) {
             strOptions += pSpec->szJson;
         if (pSpec->bController)
             strOptions += kControllerOptions;
+        if (pSpec->bMany)
+            strOptions += kProgramOptions;
         if (!strOptions.empty())
             strText += "\n" + strOptions;
         return strText + "\n" + kExitStatuses;

@@ -3,6 +3,12 @@
 #include <string>
 #include <vector>
 
+// One serial line named on the command line: a port number or a device.
+struct CCliPort {
+    int nPort = 0;
+    std::string strDevice;
+};
+
 // What corvel-cli is asked to do, read from its arguments.
 struct CCliRequest {
     std::string strCommand;
@@ -10,7 +16,15 @@ struct CCliRequest {
     std::string strOutput;
     int nPort = 0;
     std::string strDevice;
+    // Every --port and --device in the order given; the commands that talk
+    // to one controller take the only one, which nPort or strDevice holds.
+    std::vector<CCliPort> aPorts;
     int nTimeoutSeconds = 5;
+    // The options of program.
+    std::string strReport;
+    bool bNoVerify = false;
+    bool bWait = false;
+    bool bForce = false;
     bool bJson = false;
     bool bQuiet = false;
     bool bHelp = false;

@@ -3,6 +3,7 @@
 #include "model/ShellServices.h"
 
 #include <filesystem>
+#include <mutex>
 #include <set>
 #include <system_error>
 
@@ -68,8 +69,16 @@ bool ReportReadOnly(const std::string& strLaunchDir, CShellServices& shell) {
     std::error_code error = CDataFile::FolderRefusal(strLaunchDir);
     if (!error)
         return false;
+    // Said once per folder in the whole process, whichever record or thread
+    // finds it first.
+    static std::mutex mutex;
     static std::set<std::string> astrSaid;
-    if (astrSaid.insert(strLaunchDir).second)
+    bool bFirst = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        bFirst = astrSaid.insert(strLaunchDir).second;
+    }
+    if (bFirst)
         shell.MessageBox(kReadOnlyText + strLaunchDir + "\n" + error.message() +
                              kReadOnlyNotSavedText,
                          EBoxButtons::Ok, EBoxIcon::Exclamation);

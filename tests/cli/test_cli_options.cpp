@@ -32,6 +32,23 @@ const CUsageCase kUsageErrors[] = {
      {"verify", "A.DVX", "--port", "1", "--device", "/dev/null"},
      "corvel-cli: usage: corvel-cli verify FILE (--port N | --device PATH) [--json] (give --port "
      "or --device, not both)\n"},
+    {"TwoPortsForOneController",
+     {"transfer", "A.DVX", "--port", "1", "--port", "2"},
+     "corvel-cli: usage: corvel-cli transfer FILE (--port N | --device PATH) (give --port or "
+     "--device, not both)\n"},
+    {"ProgramWithoutPort",
+     {"program", "A.DVX", "--wait"},
+     "corvel-cli: usage: corvel-cli program FILE (--port N | --device PATH)... [--no-verify] "
+     "[--report OUT.csv|OUT.jsonl] [--wait] [--force] (give at least one --port or --device)\n"},
+    {"ProgramOptionElsewhere",
+     {"transfer", "A.DVX", "--port", "1", "--force"},
+     "corvel-cli: usage: corvel-cli transfer FILE (--port N | --device PATH)\n"},
+    {"ReportOfAnotherKind",
+     {"program", "A.DVX", "--port", "1", "--report", "line.txt"},
+     "corvel-cli: --report needs a file name ending in .csv or .jsonl\n"},
+    {"BadSecondPort",
+     {"program", "A.DVX", "--port", "1", "--port", "0"},
+     "corvel-cli: --port needs a port number from 1 to 255\n"},
     {"BadPort",
      {"verify", "A.DVX", "--port", "x"},
      "corvel-cli: --port needs a port number from 1 to 255\n"},
@@ -84,11 +101,31 @@ TEST(CliOptions, ReadsEveryOption) {
     EXPECT_TRUE(request.bQuiet);
 }
 
+// Ports and devices keep the order they were typed in, mixed.
+TEST(CliOptions, ReadsEveryPortOfProgram) {
+    CCliRequest request;
+    std::string strError;
+    ASSERT_TRUE(CliOptions::Parse({"program", "BUS.DVX", "--port", "2", "--device", "/dev/pts/3",
+                                   "--port=4", "--device=/dev/pts/5", "--report", "line.csv",
+                                   "--no-verify", "--wait", "--force"},
+                                  request, strError))
+        << strError;
+    ASSERT_EQ(request.aPorts.size(), 4u);
+    EXPECT_EQ(request.aPorts[0].nPort, 2);
+    EXPECT_EQ(request.aPorts[1].strDevice, "/dev/pts/3");
+    EXPECT_EQ(request.aPorts[2].nPort, 4);
+    EXPECT_EQ(request.aPorts[3].strDevice, "/dev/pts/5");
+    EXPECT_EQ(request.strReport, "line.csv");
+    EXPECT_TRUE(request.bNoVerify);
+    EXPECT_TRUE(request.bWait);
+    EXPECT_TRUE(request.bForce);
+}
+
 TEST(CliOptions, HelpAndVersionExitZero) {
     CCliResult help = RunCli({"--help"});
     EXPECT_EQ(help.nExit, kExitOk);
     for (const char* szCommand : {"show", "listing", "convert", "document", "check", "find", "diff",
-                                  "transfer", "retrieve", "verify"})
+                                  "transfer", "retrieve", "verify", "program"})
         EXPECT_NE(help.strOut.find(std::string("corvel-cli ") + szCommand + " "), std::string::npos)
             << szCommand;
     CCliResult command = RunCli({"verify", "--help"});

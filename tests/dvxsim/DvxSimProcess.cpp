@@ -162,6 +162,13 @@ void CDvxSimProcess::Terminate() {
     }
 }
 
+void CDvxSimProcess::Kill() {
+    if (m_nPid > 0 && !m_bExited) {
+        kill(m_nPid, SIGKILL);
+        WaitExit();
+    }
+}
+
 int CDvxSimProcess::WaitExit(Duration deadline) {
     const auto until = Clock::now() + deadline;
     do {

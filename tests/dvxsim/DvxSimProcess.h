@@ -55,6 +55,9 @@ public:
     std::string ReadOutputLine(Duration deadline = kDeadline);
 
     void Terminate();
+    // Ends it at once, as a controller that loses its power: it removes
+    // nothing and says nothing.
+    void Kill();
     // Waits for the program to end; its exit status, or -1 on timeout.
     int WaitExit(Duration deadline = kDeadline);
 
