@@ -145,6 +145,26 @@ TEST_F(FindBoxTest, ArrowsMoveFromTheTextAndCtrlEnterOpensTheExplorer) {
                                         "where used Yellow A3", "explorer TmrEnbl A3"}));
 }
 
+TEST_F(FindBoxTest, TheButtonsAndTheTextAnswerToTheirAltLetters) {
+    CFindBox& box = Open();
+    box.show();
+    // A window answers to its Alt letters only once it is active.
+    box.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    Type("dome lamp");
+    // A button's Alt letter presses it as a click would be seen: a moment later.
+    for (Qt::Key key : {Qt::Key_L, Qt::Key_W, Qt::Key_O}) {
+        const std::size_t nBefore = m_astrOpened.size();
+        QTest::keyClick(&box, key, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_astrOpened.size() > nBefore; }));
+    }
+    EXPECT_EQ(m_astrOpened, (std::vector<std::string>{"explorer Blue A4", "where used Blue A4",
+                                                      "editor Blue A4"}));
+    box.Table().setFocus();
+    QTest::keyClick(&box, Qt::Key_I, Qt::AltModifier);
+    EXPECT_TRUE(box.TextField().hasFocus());
+}
+
 TEST_F(FindBoxTest, ModulesAndSystemLabelsHaveNoExplorerNorWhereUsed) {
     CFindBox& box = Open();
     for (const char* szQuery : {"rear body", "fire truck"}) {
