@@ -31,4 +31,6 @@ target_sources(corvel_core PRIVATE
     diagnostics/LoopReports.cpp
     diagnostics/LiveLogic.h
     diagnostics/LiveLogic.cpp
+    diagnostics/Recording.h
+    diagnostics/Recording.cpp
 )
