@@ -6,22 +6,19 @@ namespace {
 
 const std::vector<CRecordedChange> kNoChanges;
 
-bool EarlierThan(const CRecordedChange& change, std::uint32_t nTimeMs)
-{
+bool EarlierThan(const CRecordedChange& change, std::uint32_t nTimeMs) {
     return change.nTimeMs < nTimeMs;
 }
 
 } // namespace
 
-int CRecording::AddLane(CRecordedLane lane)
-{
+int CRecording::AddLane(CRecordedLane lane) {
     m_lanes.push_back(std::move(lane));
     m_changes.emplace_back();
     return LaneCount() - 1;
 }
 
-void CRecording::Append(int nLane, std::uint32_t nTimeMs, ERecordedState eState)
-{
+void CRecording::Append(int nLane, std::uint32_t nTimeMs, ERecordedState eState) {
     if (!IsLane(nLane))
         return;
     auto& changes = m_changes[nLane];
@@ -42,42 +39,33 @@ void CRecording::Append(int nLane, std::uint32_t nTimeMs, ERecordedState eState)
     m_nEndMs = std::max(m_nEndMs, nTimeMs);
 }
 
-void CRecording::SetEnd(std::uint32_t nTimeMs)
-{
-    m_nEndMs = std::max(m_nEndMs, nTimeMs);
-}
+void CRecording::SetEnd(std::uint32_t nTimeMs) { m_nEndMs = std::max(m_nEndMs, nTimeMs); }
 
-const std::vector<CRecordedChange>& CRecording::Changes(int nLane) const
-{
+const std::vector<CRecordedChange>& CRecording::Changes(int nLane) const {
     return IsLane(nLane) ? m_changes[nLane] : kNoChanges;
 }
 
-ERecordedState CRecording::StateAt(int nLane, std::uint32_t nTimeMs) const
-{
+ERecordedState CRecording::StateAt(int nLane, std::uint32_t nTimeMs) const {
     const auto& changes = Changes(nLane);
-    auto it = std::upper_bound(changes.begin(), changes.end(), nTimeMs,
-                               [](std::uint32_t nTime, const CRecordedChange& change) {
-                                   return nTime < change.nTimeMs;
-                               });
+    auto it = std::upper_bound(
+        changes.begin(), changes.end(), nTimeMs,
+        [](std::uint32_t nTime, const CRecordedChange& change) { return nTime < change.nTimeMs; });
     if (it == changes.begin())
         return ERecordedState::Unknown;
     return std::prev(it)->eState;
 }
 
-std::optional<std::uint32_t> CRecording::NextChange(int nLane, std::uint32_t nTimeMs) const
-{
+std::optional<std::uint32_t> CRecording::NextChange(int nLane, std::uint32_t nTimeMs) const {
     const auto& changes = Changes(nLane);
-    auto it = std::upper_bound(changes.begin(), changes.end(), nTimeMs,
-                               [](std::uint32_t nTime, const CRecordedChange& change) {
-                                   return nTime < change.nTimeMs;
-                               });
+    auto it = std::upper_bound(
+        changes.begin(), changes.end(), nTimeMs,
+        [](std::uint32_t nTime, const CRecordedChange& change) { return nTime < change.nTimeMs; });
     if (it == changes.end())
         return std::nullopt;
     return it->nTimeMs;
 }
 
-std::optional<std::uint32_t> CRecording::PreviousChange(int nLane, std::uint32_t nTimeMs) const
-{
+std::optional<std::uint32_t> CRecording::PreviousChange(int nLane, std::uint32_t nTimeMs) const {
     const auto& changes = Changes(nLane);
     auto it = std::lower_bound(changes.begin(), changes.end(), nTimeMs, EarlierThan);
     if (it == changes.begin())
@@ -85,16 +73,14 @@ std::optional<std::uint32_t> CRecording::PreviousChange(int nLane, std::uint32_t
     return std::prev(it)->nTimeMs;
 }
 
-int CRecording::LaneOf(const std::string& strDesignation) const
-{
+int CRecording::LaneOf(const std::string& strDesignation) const {
     for (int n = 0; n < LaneCount(); ++n)
         if (m_lanes[n].strDesignation == strDesignation)
             return n;
     return kNoLane;
 }
 
-int CRecording::LaneOf(ELaneKind eKind, short nLoop, short nChannel) const
-{
+int CRecording::LaneOf(ELaneKind eKind, short nLoop, short nChannel) const {
     for (int n = 0; n < LaneCount(); ++n) {
         const auto& lane = m_lanes[n];
         if (lane.eKind == eKind && lane.nLoop == nLoop && lane.nChannel == nChannel)

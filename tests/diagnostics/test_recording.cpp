@@ -6,8 +6,7 @@ namespace {
 
 using S = ERecordedState;
 
-CRecording OneLane()
-{
+CRecording OneLane() {
     CRecording rec;
     rec.AddLane({ELaneKind::Channel, 1, 2, "Blue A3", "DOME LAMP"});
     rec.Append(0, 0, S::Off);
@@ -21,8 +20,7 @@ CRecording OneLane()
 
 } // namespace
 
-TEST(Recording, KeepsChangesOnlyAndFindsEveryInstant)
-{
+TEST(Recording, KeepsChangesOnlyAndFindsEveryInstant) {
     CRecording rec = OneLane();
     ASSERT_EQ(rec.Changes(0).size(), 4u);
     EXPECT_EQ(rec.ChangeCount(), 4u);
@@ -33,8 +31,9 @@ TEST(Recording, KeepsChangesOnlyAndFindsEveryInstant)
         S eState;
         std::optional<std::uint32_t> nNext, nPrevious;
     } const cases[] = {
-        {0, S::Off, 100, std::nullopt}, {99, S::Off, 100, 0},    {100, S::On, 300, 0},
-        {299, S::On, 300, 100},          {300, S::Off, 500, 100}, {700, S::Unknown, std::nullopt, 500},
+        {0, S::Off, 100, std::nullopt}, {99, S::Off, 100, 0},
+        {100, S::On, 300, 0},           {299, S::On, 300, 100},
+        {300, S::Off, 500, 100},        {700, S::Unknown, std::nullopt, 500},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nAt);
@@ -44,8 +43,7 @@ TEST(Recording, KeepsChangesOnlyAndFindsEveryInstant)
     }
 }
 
-TEST(Recording, BeforeTheFirstReportAStateIsUnknown)
-{
+TEST(Recording, BeforeTheFirstReportAStateIsUnknown) {
     CRecording rec;
     int nLane = rec.AddLane({ELaneKind::Channel, 0, 0, "Brown A1", ""});
     rec.Append(nLane, 50, S::On);
@@ -55,8 +53,7 @@ TEST(Recording, BeforeTheFirstReportAStateIsUnknown)
     EXPECT_TRUE(rec.Changes(7).empty());
 }
 
-TEST(Recording, TwoChangesAtOneInstantKeepTheLater)
-{
+TEST(Recording, TwoChangesAtOneInstantKeepTheLater) {
     CRecording rec;
     rec.AddLane({ELaneKind::Forcing, -1, -1, "Forcing", ""});
     rec.Append(0, 0, S::Off);
@@ -70,8 +67,7 @@ TEST(Recording, TwoChangesAtOneInstantKeepTheLater)
     EXPECT_EQ(rec.ChangeCount(), 1u);
 }
 
-TEST(Recording, FindsLanesByDesignationAndByWhatTheyAre)
-{
+TEST(Recording, FindsLanesByDesignationAndByWhatTheyAre) {
     CRecording rec = OneLane();
     rec.AddLane({ELaneKind::LoopUnheard, 1, -1, "Blue unheard", ""});
     EXPECT_EQ(rec.LaneOf("Blue A3"), 0);
