@@ -185,3 +185,34 @@ TEST(CliRecordEndToEnd, RecordsATimerChainAndExplainsAnInstant) {
     EXPECT_EQ(anFirst[0], static_cast<int>(*nA1On));
     EXPECT_EQ(anFirst[1], static_cast<int>(*nA2On));
 }
+
+// Without a duration the recording runs until it is interrupted, and still
+// ends whole with its summary.
+TEST(CliRecordEndToEnd, SigtermEndsTheRecordingWhole) {
+    CTempDir dir;
+    const std::string strLink = dir.File("dvx-com1");
+    CDvxSimProcess sim(strLink, {}, false);
+    ASSERT_TRUE(sim.IsStarted());
+    const std::string strRecording = dir.File("REC.vcd");
+    QProcess record;
+    record.start(CORVEL_CLI_PATH, {"record", "--device", QString::fromStdString(strLink), "--loops",
+                                   "0,4", "--timeout", "1", QString::fromStdString(strRecording)});
+    ASSERT_TRUE(record.waitForStarted());
+    // Longer than the time-out: a quiet line does not end a recording.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    record.terminate();
+    ASSERT_TRUE(record.waitForFinished(20000));
+    EXPECT_EQ(record.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(record.exitCode(), kExitOk) << record.readAllStandardError().toStdString();
+    const std::string strSummary = record.readAllStandardOutput().toStdString();
+    EXPECT_THAT(strSummary, ::testing::MatchesRegex("Recorded 0:00:0[0-9].[0-9]{3} from "
+                                                    "[0-9:.]+ to .*REC.vcd: [0-9,]+ status lines, "
+                                                    "[0-9,]+ changes\nBLUE LOOP: [0-9,]+ lines, "
+                                                    "[0-9,]+ changes, a line every [0-9]+ ms\n"
+                                                    "TIMER DONE LOOP: .*\n"));
+    CRecording rec;
+    CVcdReader reader;
+    ASSERT_TRUE(reader.ReadFile(strRecording, rec)) << reader.Error();
+    EXPECT_EQ(rec.Header().strNote, "");
+    EXPECT_GT(rec.Header().anReportIntervalMs[0], 0u);
+}

@@ -273,3 +273,19 @@ TEST(Vcd, SigrokAndGtkwaveReadTheFile) {
     EXPECT_EQ(gtkwave.exitCode(), 0) << gtkwave.readAllStandardError().toStdString();
     EXPECT_GT(std::filesystem::file_size(strVcd.toStdString() + ".fst"), 0u);
 }
+
+// The fuzz target starts from these: they must be recordings Corvel reads.
+TEST(Vcd, TheFuzzSeedsAreRecordings) {
+    const std::filesystem::path folder =
+        std::filesystem::path(CORVEL_SOURCE_DIR) / "fuzz" / "seeds" / "fuzz_recording";
+    int nSeeds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        SCOPED_TRACE(entry.path().string());
+        CRecording rec;
+        CVcdReader reader;
+        EXPECT_TRUE(reader.ReadFile(entry.path().string(), rec)) << reader.Error();
+        EXPECT_EQ(rec.LaneCount(), 5);
+        ++nSeeds;
+    }
+    EXPECT_EQ(nSeeds, 2);
+}
