@@ -179,6 +179,9 @@ TEST(Vcd, RefusesWhatCorvelDidNotWriteWithOneReason) {
         {"an unknown code", replaced("1%\nx!\n#3000", "1%\nx?\n#3000"),
          "is not a change of a wire Corvel wrote"},
         {"another time scale", replaced("1 ms", "1 us"), "its time scale is not 1 ms"},
+        {"a start beyond the clock",
+         replaced("start-ms 1714557794250", "start-ms 9223372036854775807"),
+         "it was not written by Corvel"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.szName);
