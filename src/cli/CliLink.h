@@ -52,6 +52,11 @@ public:
     // often as the time-out is).
     void SetStopFlag(const std::atomic<bool>* pbStop) { m_pbStop = pbStop; }
     CControllerProtocol& Comm() { return m_comm; }
+    // While idle nothing is awaited from the controller: a silent line is
+    // not a time-out then (a recording waits for status lines that may not
+    // come). The time-out counts again from the end of idling.
+    void SetIdle(bool bIdle);
+    bool IsOpen() const { return m_port.GetPortOpen() && m_comm.GetPortOpen(); }
     QString DeviceName() const;
 
 private:
@@ -73,6 +78,7 @@ private:
     bool m_bCut = false;
     int m_nFramesSent = 0;
     const std::atomic<bool>* m_pbStop = nullptr;
+    bool m_bIdle = false;
     // The controller had begun an answer line when it went quiet.
     bool m_bPartialLine = false;
     std::set<short> m_anLineErrors;

@@ -25,6 +25,13 @@ struct CCliRequest {
     bool bNoVerify = false;
     bool bWait = false;
     bool bForce = false;
+    // record: the loops ("0,1,2"), the system that names the channels and
+    // how long to record ("90", "90s", "10m", "8h"), as typed.
+    std::string strLoops;
+    std::string strSystem;
+    std::string strDuration;
+    // why: the instant, seconds from the start or a clock time.
+    std::string strAt;
     bool bJson = false;
     bool bQuiet = false;
     bool bHelp = false;
