@@ -2,6 +2,7 @@
 
 #include "cli/CliLink.h"
 #include "cli/CliOffline.h"
+#include "cli/CliProgress.h"
 #include "cli/CliShell.h"
 #include "diagnostics/LoopReports.h"
 #include "diagnostics/RecordedFacts.h"
@@ -146,7 +147,10 @@ int CCliRecord::Record() {
         return kExitFile;
     }
 
-    CCliLink link(*pSystem, m_shell, m_request, m_progress,
+    auto fnProgress = [this](int nDone, int nTotal, std::chrono::milliseconds timeLeft) {
+        m_progress.Show(nDone, nTotal, timeLeft);
+    };
+    CCliLink link(*pSystem, m_shell, m_request, fnProgress,
                   m_fnErrorSource ? m_fnErrorSource() : nullptr);
     if (!link.Open())
         return kExitController;
