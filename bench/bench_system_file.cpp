@@ -1,12 +1,15 @@
 // Loads, saves and checks a fully populated system and prints the time per
 // load, per save and per system check, the time to build the logic
-// explorer's tree of one channel, and the size of the file.
+// explorer's tree of one channel, the size of the file, and the time and
+// memory of an undo step: recording it (snapshot, comparison, change) and
+// applying it back, for one channel and for every channel and timer.
 #include "model/LogicExplanation.h"
 #include "model/LogicGraph.h"
 #include "model/LogicTree.h"
 #include "model/ShellServices.h"
 #include "model/System.h"
 #include "model/SystemCheck.h"
+#include "model/SystemHistory.h"
 #include "moduletypes/ModuleTypes.h"
 
 #include <chrono>
@@ -14,6 +17,8 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include <unistd.h>
@@ -98,6 +103,56 @@ double MillisecondsPer(int nRounds, std::chrono::steady_clock::duration elapsed)
     return std::chrono::duration<double, std::milli>(elapsed).count() / nRounds;
 }
 
+struct CStepFigures {
+    double fRecord = 0;
+    double fApply = 0;
+    std::size_t nHeld = 0;
+};
+
+// Each round records one step made by fnChange, then undoes and redoes it;
+// the history keeps only the newest change, as its figures need no more.
+CStepFigures MeasureStep(CSystem& sys, int nRounds, const std::function<void(int)>& fnChange) {
+    std::optional<CSystemChange> change;
+    CSystemHistory history(sys, [&change](const std::string&, CSystemChange newest) {
+        change.emplace(std::move(newest));
+    });
+    CStepFigures figures;
+    for (int i = 0; i < nRounds; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        history.Begin();
+        fnChange(i);
+        history.End("step");
+        figures.fRecord += MillisecondsPer(nRounds, std::chrono::steady_clock::now() - start);
+        start = std::chrono::steady_clock::now();
+        history.Apply(*change);
+        history.Apply(*change);
+        figures.fApply += MillisecondsPer(2 * nRounds, std::chrono::steady_clock::now() - start);
+    }
+    figures.nHeld = change ? change->HeldBytes() : 0;
+    return figures;
+}
+
+void PrintUndoFigures(CSystem& sys, int nRounds) {
+    const CStepFigures one = MeasureStep(sys, nRounds, [&sys](int i) {
+        sys.Channel(static_cast<short>(i % 16), static_cast<short>(i % 10), 0).m_anTermA[0] =
+            static_cast<short>(i % CSystem::kChannels);
+    });
+    const CStepFigures all = MeasureStep(sys, nRounds, [&sys](int i) {
+        for (short nLoop = 0; nLoop < CSystem::kLoops; ++nLoop)
+            for (short nModule = 0; nModule < CSystem::kModulesPerLoop; ++nModule)
+                for (short nChannel = 0; nChannel < CSystem::kChannelsPerModule; ++nChannel)
+                    sys.Channel(nModule, nChannel, nLoop).m_bPowerUpOn = i % 2 == 0;
+        for (short t = 0; t < CSystem::kTimers; ++t)
+            sys.SetTimerReload(t, static_cast<float>(i + t));
+    });
+    std::printf("undo step of one channel: record %.3f ms, undo or redo %.3f ms, %zu bytes held "
+                "(%d rounds)\n",
+                one.fRecord, one.fApply, one.nHeld, nRounds);
+    std::printf("undo step of every channel and timer: record %.3f ms, undo or redo %.3f ms, %zu "
+                "bytes held of %zu stored (%d rounds)\n",
+                all.fRecord, all.fApply, all.nHeld, sizeof(CStoredSystem), nRounds);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -145,6 +200,7 @@ int main(int argc, char* argv[]) {
                     "what it drives and the explanation; %zu lines, %zu characters of "
                     "explanation, %d rounds)\n",
                     fExplorer, explorer.nLines, explorer.nExplanation, nRounds);
+        PrintUndoFigures(sys, nRounds);
     }
     std::filesystem::remove_all(folder);
     return 0;

@@ -28,6 +28,8 @@ class CShellServices;
 class CSimulatedCpu;
 class CSystem;
 class CSystemCheckDlg;
+class CSystemHistory;
+class CSystemUndo;
 struct CLogicFacts;
 class CTransferCommands;
 class CWaitIndicator;
@@ -52,6 +54,7 @@ public:
     static constexpr const char* kHelpMenuText = "&Help";
     // Every top-level menu has a letter of its own; S is Spreadsheet's.
     static constexpr const char* kSetupMenuText = "DVX S&etup";
+    static constexpr const char* kEditMenuText = "Ed&it";
     static constexpr const char* kTitleText = "CorvelII 6.63";
     static constexpr const char* kTransmitErrorText = "ERROR WHILE TRANSMITTING TO DVX CPU";
     static constexpr const char* kNotAnsweringText =
@@ -127,6 +130,12 @@ public:
     CBooleanCommands& Booleans() const { return *m_pBooleans; }
 
     QAction* Action(int nId) const;
+    // Undo and Redo: the stack, its keys for other windows (ShareKeys) and
+    // SystemRestored for the windows that show the system.
+    CSystemUndo& Undo() const { return *m_pUndo; }
+    // Where commands make their steps.
+    CSystemHistory& History() const;
+    void OnUndoHistory();
     QMdiArea* MdiArea() const { return m_pMdiArea; }
     CHelpWindow* HelpWindow() const;
     bool IsSystemTimerActive() const { return m_systemTimer.isActive(); }
@@ -233,6 +242,9 @@ protected:
 private:
     void CreateActions();
     void CreateMenus();
+    QMenu* CreateEditMenu();
+    void CreateUndo();
+    void ShowRestoredSystem();
     void CreateToolBar();
     void CreateStatusBar();
     void ConnectHandlers();
@@ -324,6 +336,7 @@ private:
     std::unique_ptr<CTransferCommands> m_pTransfer;
     std::unique_ptr<CBooleanCommands> m_pBooleans;
     std::unique_ptr<CLiveLogic> m_pLiveLogic;
+    CSystemUndo* m_pUndo = nullptr;
     QTimer m_systemTimer;
     QString m_strTitle;
     int m_nNextDocument = 1;

@@ -17,4 +17,5 @@ target_sources(corvel_tests PRIVATE
     model/test_logic_explanation.cpp
     model/test_system_check.cpp
     model/test_system_json.cpp
+    model/test_system_history.cpp
 )
