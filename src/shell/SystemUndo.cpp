@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QUndoStack>
 #include <QUndoView>
 #include <QVBoxLayout>
@@ -81,6 +82,7 @@ CSystemUndo::CSystemUndo(CSystem& sys, CShellServices& shell, QAction& undo, QAc
             [this](const QString& strStep) { Name(m_redo, kRedoText, strStep); });
     connect(&m_undo, &QAction::triggered, this, &CSystemUndo::Undo);
     connect(&m_redo, &QAction::triggered, this, &CSystemUndo::Redo);
+    qApp->installEventFilter(this);
 }
 
 CSystemUndo::~CSystemUndo() { delete m_pHistoryWindow.data(); }
@@ -133,11 +135,11 @@ QDialog& CSystemUndo::ShowHistoryWindow(QWidget* pParent) {
         m_pHistoryWindow->setWindowTitle(kHistoryCaption);
         m_pHistoryWindow->setAttribute(Qt::WA_DeleteOnClose);
         auto* pView = new QUndoView(m_pStack, m_pHistoryWindow);
+        m_pHistoryList = pView;
+        m_pHistoryViewport = pView->viewport();
         pView->setObjectName("UndoHistoryList");
         pView->setEmptyLabel(kHistoryStartText);
         pView->setAccessibleName(kHistoryCaption);
-        pView->viewport()->installEventFilter(this);
-        pView->installEventFilter(this);
         auto* pLayout = new QVBoxLayout(m_pHistoryWindow);
         pLayout->addWidget(pView);
         m_pHistoryWindow->resize(320, 360);
@@ -149,9 +151,30 @@ QDialog& CSystemUndo::ShowHistoryWindow(QWidget* pParent) {
     return *m_pHistoryWindow;
 }
 
-// A click or key in the history list jumps through the stack at once, so it
-// waits like the two commands do.
+// A modal dialog blocks the windows the keys belong to, so in one the keys
+// are heard here, once they have gone up to its window unused: a text field
+// that has the keyboard undoes its own typing with them.
+void CSystemUndo::TellWhyKeysWait(const QObject& receiver, const QEvent& event) {
+    const auto* pWidget = qobject_cast<const QWidget*>(&receiver);
+    if (event.type() != QEvent::KeyPress || !QApplication::activeModalWidget() || !pWidget ||
+        !pWidget->isWindow())
+        return;
+    const QKeySequence keys(static_cast<const QKeyEvent&>(event).keyCombination());
+    const auto isKey = [&keys](const QAction& action) { return action.shortcuts().contains(keys); };
+    if (isKey(m_undo) || isKey(m_redo))
+        m_shell.SetStatusText(kDialogOpenText);
+}
+
+// Every event of the application passes here. A click or key in the history
+// list jumps through the stack at once, so it waits like the two commands
+// do.
 bool CSystemUndo::eventFilter(QObject* pWatched, QEvent* pEvent) {
+    const bool bHistoryList =
+        pWatched && (pWatched == m_pHistoryList || pWatched == m_pHistoryViewport);
+    if (!bHistoryList) {
+        TellWhyKeysWait(*pWatched, *pEvent);
+        return false;
+    }
     if (!IsInput(*pEvent))
         return QObject::eventFilter(pWatched, pEvent);
     const std::string strReason = WaitReason();

@@ -12,6 +12,7 @@ class CShellServices;
 class CSystem;
 class CSystemHistory;
 class QAction;
+class QEvent;
 class QUndoStack;
 class QWidget;
 
@@ -74,6 +75,7 @@ signals:
 private:
     void Step(bool bUndo);
     void OnApplied();
+    void TellWhyKeysWait(const QObject& receiver, const QEvent& event);
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
     CSystem& m_sys;
@@ -84,4 +86,8 @@ private:
     std::unique_ptr<CSystemHistory> m_pHistory;
     std::function<bool()> m_fnRunning;
     QPointer<QDialog> m_pHistoryWindow;
+    // Compared with the receivers of events, never cast: an event may come
+    // while the list is being destroyed.
+    QPointer<QObject> m_pHistoryList;
+    QPointer<QObject> m_pHistoryViewport;
 };

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QUndoStack>
 #include <QUndoView>
 
@@ -267,11 +268,18 @@ TEST_F(UndoTest, UndoWaitsWhileADialogOrAStepIsOpen) {
         CModalScript script;
         script.Then([this](QDialog& dialog) {
             Trigger(ID_EDIT_UNDO);
+            EXPECT_EQ(CSystemUndo::kDialogOpenText, m_shell.m_astrStatus.back());
+            m_shell.m_astrStatus.clear();
+            QTest::keyClick(&Edit(dialog, "editWakeUp"), Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_TRUE(m_shell.m_astrStatus.empty()) << "the field undoes its own typing";
+            QTest::keyClick(dialog.findChild<QCheckBox*>("checkSleepEnabled"), Qt::Key_Y,
+                            Qt::ControlModifier);
+            EXPECT_EQ((std::vector<std::string>{CSystemUndo::kDialogOpenText}),
+                      m_shell.m_astrStatus);
             dialog.reject();
         });
         Trigger(ID_SLEEP_MODE);
     }
-    EXPECT_EQ(CSystemUndo::kDialogOpenText, m_shell.m_astrStatus.back());
     {
         CHistoryStep step(&frame.History(), "Running");
         Trigger(ID_EDIT_UNDO);
