@@ -60,11 +60,10 @@ bool IsInput(const QEvent& event) {
 
 CSystemUndo::CSystemUndo(CSystem& sys, CShellServices& shell, QAction& undo, QAction& redo,
                          QObject* pParent)
-    : QObject(pParent), m_sys(sys), m_shell(shell), m_undo(undo), m_redo(redo),
-      m_pStack(new QUndoStack(this)) {
+    : QObject(pParent), m_shell(shell), m_undo(undo), m_redo(redo), m_pStack(new QUndoStack(this)) {
     m_pStack->setUndoLimit(kStepLimit);
     m_pHistory = std::make_unique<CSystemHistory>(
-        m_sys, [this](const std::string& strName, CSystemChange change) {
+        sys, [this](const std::string& strName, CSystemChange change) {
             m_pStack->push(new CUndoStep(strName, std::move(change), [this](CSystemChange& step) {
                 m_pHistory->Apply(step);
                 OnApplied();

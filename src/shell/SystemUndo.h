@@ -78,7 +78,6 @@ private:
     void TellWhyKeysWait(const QObject& receiver, const QEvent& event);
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
-    CSystem& m_sys;
     CShellServices& m_shell;
     QAction& m_undo;
     QAction& m_redo;
