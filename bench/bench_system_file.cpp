@@ -1,7 +1,9 @@
 // Loads, saves and checks a fully populated system and prints the time per
 // load, per save and per system check, the time to build the logic
-// explorer's tree of one channel, the find box's time per keystroke, and
-// the size of the file.
+// explorer's tree of one channel, the find box's time per keystroke, the
+// size of the file, and the time and memory of an undo step: recording it
+// (snapshot, comparison, change) and applying it back, for one channel and
+// for every channel and timer.
 #include "model/FindIndex.h"
 #include "model/LogicExplanation.h"
 #include "model/LogicGraph.h"
@@ -9,6 +11,7 @@
 #include "model/ShellServices.h"
 #include "model/System.h"
 #include "model/SystemCheck.h"
+#include "model/SystemHistory.h"
 #include "moduletypes/ModuleTypes.h"
 
 #include <algorithm>
@@ -17,6 +20,8 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include <unistd.h>
@@ -136,6 +141,56 @@ CFindFigures TypeQueries(CSystem& sys, const CModuleTypeTexts& types, int nRound
     return figures;
 }
 
+struct CStepFigures {
+    double fRecord = 0;
+    double fApply = 0;
+    std::size_t nHeld = 0;
+};
+
+// Each round records one step made by fnChange, then undoes and redoes it;
+// the history keeps only the newest change, as its figures need no more.
+CStepFigures MeasureStep(CSystem& sys, int nRounds, const std::function<void(int)>& fnChange) {
+    std::optional<CSystemChange> change;
+    CSystemHistory history(sys, [&change](const std::string&, CSystemChange newest) {
+        change.emplace(std::move(newest));
+    });
+    CStepFigures figures;
+    for (int i = 0; i < nRounds; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        history.Begin();
+        fnChange(i);
+        history.End("step");
+        figures.fRecord += MillisecondsPer(nRounds, std::chrono::steady_clock::now() - start);
+        start = std::chrono::steady_clock::now();
+        history.Apply(*change);
+        history.Apply(*change);
+        figures.fApply += MillisecondsPer(2 * nRounds, std::chrono::steady_clock::now() - start);
+    }
+    figures.nHeld = change ? change->HeldBytes() : 0;
+    return figures;
+}
+
+void PrintUndoFigures(CSystem& sys, int nRounds) {
+    const CStepFigures one = MeasureStep(sys, nRounds, [&sys](int i) {
+        sys.Channel(static_cast<short>(i % 16), static_cast<short>(i % 10), 0).m_anTermA[0] =
+            static_cast<short>(i % CSystem::kChannels);
+    });
+    const CStepFigures all = MeasureStep(sys, nRounds, [&sys](int i) {
+        for (short nLoop = 0; nLoop < CSystem::kLoops; ++nLoop)
+            for (short nModule = 0; nModule < CSystem::kModulesPerLoop; ++nModule)
+                for (short nChannel = 0; nChannel < CSystem::kChannelsPerModule; ++nChannel)
+                    sys.Channel(nModule, nChannel, nLoop).m_bPowerUpOn = i % 2 == 0;
+        for (short t = 0; t < CSystem::kTimers; ++t)
+            sys.SetTimerReload(t, static_cast<float>(i + t));
+    });
+    std::printf("undo step of one channel: record %.3f ms, undo or redo %.3f ms, %zu bytes held "
+                "(%d rounds)\n",
+                one.fRecord, one.fApply, one.nHeld, nRounds);
+    std::printf("undo step of every channel and timer: record %.3f ms, undo or redo %.3f ms, %zu "
+                "bytes held of %zu stored (%d rounds)\n",
+                all.fRecord, all.fApply, all.nHeld, sizeof(CStoredSystem), nRounds);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -188,6 +243,7 @@ int main(int argc, char* argv[]) {
         std::printf("find: %.3f ms per keystroke, worst %.3f ms (%d keys over 960 custom labels "
                     "and equations, %zu results in all); the index built in %.3f ms\n",
                     find.fAverage, find.fWorst, find.nKeys, find.nResults, find.fBuild);
+        PrintUndoFigures(sys, nRounds);
     }
     std::filesystem::remove_all(folder);
     return 0;

@@ -8,6 +8,7 @@
 #include "link/TransferHost.h"
 #include "model/ShellServices.h"
 #include "model/System.h"
+#include "model/SystemHistory.h"
 #include "moduletypes/ModuleTypes.h"
 #include "reports/WhereUsedDlg.h"
 
@@ -37,6 +38,11 @@ void CBooleanCommands::ShowExplorer(QWidget* pParent, short nIndex, EExplorer mo
 bool CBooleanCommands::MayCarryBoolean() const {
     return m_types.ChannelMayCarryBoolean(
         m_sys.GetModuleType(m_sys.GetCurModule(), m_sys.GetCurLoop()), m_sys.GetCurChannel() + 1);
+}
+
+std::string CBooleanCommands::CurrentChannelName() const {
+    return CSystem::GetLoopShortName(m_sys.GetCurLoop()) + " " +
+           CSystem::ChannelDesignation(m_sys.GetStoredCurModule(), m_sys.GetCurChannel());
 }
 
 bool CBooleanCommands::IsPortOpen() const { return m_pHost && m_pComm && m_pHost->IsPortOpen(); }
@@ -74,6 +80,7 @@ void CBooleanCommands::OnBooleanEditor() {
 // undoing the read as well as whatever COPY, CUT, PASTE or the type button
 // stored meanwhile.
 void CBooleanCommands::EditCurrentEquation() {
+    CHistoryStep step(m_pHistory, "Edit equation " + CurrentChannelName());
     m_shell.UpdateTitle();
     m_sys.BackupEquations();
     if (IsPortOpen()) {
@@ -108,8 +115,11 @@ void CBooleanCommands::OnBooleanClear() {
             m_sys.NextCurChannel();
             continue;
         }
-        m_sys.ClearCurChannel();
-        m_sys.SetModified();
+        {
+            CHistoryStep step(m_pHistory, "Clear Boolean " + CurrentChannelName());
+            m_sys.ClearCurChannel();
+            m_sys.SetModified();
+        }
         SendCurrentEquation();
         if (m_shell.MessageBox(kClearAnotherText, EBoxButtons::YesNo, EBoxIcon::Question) !=
             EBoxAnswer::Yes)
@@ -124,6 +134,7 @@ void CBooleanCommands::OnBooleanCopy() {
     m_shell.UpdateTitle();
     m_sys.ClearCopyMarks();
     {
+        CHistoryStep step(m_pHistory, "Copy Boolean");
         CBooleanCopyDlg dialog(m_sys, m_types, m_pParent);
         m_sys.BackupEquations();
         if (dialog.exec() != QDialog::Accepted)

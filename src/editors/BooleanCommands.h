@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 class CLiveLogic;
+class CSystemHistory;
 class CModuleTypes;
 class CShellServices;
 class CSystem;
@@ -40,6 +42,9 @@ public:
 
     // The live states for the editor's lamps and the logic explorer.
     void SetLiveLogic(CLiveLogic* pLive) { m_pLive = pLive; }
+    // Where each equation edited, cleared or copied becomes an undo step;
+    // without one no steps are made.
+    void SetHistory(CSystemHistory* pHistory) { m_pHistory = pHistory; }
 
     void OnBooleanEditor();
     void EditCurrentEquation();
@@ -57,6 +62,8 @@ private:
     void ReportFailure(bool bOk);
     void SendCurrentEquation();
     void SendMarkedChannels();
+    // The current channel as a step names it: "Blue A3".
+    std::string CurrentChannelName() const;
 
     CSystem& m_sys;
     const CModuleTypes& m_types;
@@ -65,4 +72,5 @@ private:
     CTransferHost* m_pHost = nullptr;
     CControllerProtocol* m_pComm = nullptr;
     CLiveLogic* m_pLive = nullptr;
+    CSystemHistory* m_pHistory = nullptr;
 };

@@ -4,11 +4,13 @@
 #include "link/ControllerProtocol.h"
 #include "model/ReadBackup.h"
 #include "model/System.h"
+#include "model/SystemHistory.h"
 #include "shell/MainFrame.h"
 
 // Cancel leaves the pairs the PC held before the command, not the ones the
 // opening read brought in.
 void CHiSpeedCommand::OnHighSpeedChannels() {
+    CHistoryStep step(&m_frame.History(), "High speed channels");
     m_frame.UpdateTitle();
     CReadBackup backup(m_sys);
     m_sys.SuspendLink();

@@ -7,9 +7,11 @@
 #include "model/ReadBackup.h"
 #include "model/ShellServices.h"
 #include "model/System.h"
+#include "model/SystemHistory.h"
 #include "shell/MainFrame.h"
 
 void CLabelCommands::OnChannelLabels() {
+    CHistoryStep step(&m_frame.History(), "Channel labels");
     m_frame.UpdateTitle();
     m_frame.PauseLink();
     CReadBackup backup(m_sys);
@@ -31,6 +33,7 @@ void CLabelCommands::OnChannelLabels() {
 }
 
 void CLabelCommands::OnModuleLabels() {
+    CHistoryStep step(&m_frame.History(), "Module labels");
     EditWithController(
         &CControllerProtocol::ReadAllModuleLabels, &CControllerProtocol::SendAllModuleLabels,
         [this](CReadBackup& backup) {
@@ -46,6 +49,7 @@ void CLabelCommands::OnModuleLabels() {
 }
 
 void CLabelCommands::OnSystemLabels() {
+    CHistoryStep step(&m_frame.History(), "System labels");
     EditWithController(&CControllerProtocol::ReadSysLabels, &CControllerProtocol::SendSysLabels,
                        [this](CReadBackup& backup) {
                            if (CSystemLabelDlg(m_sys, &m_frame).exec() == QDialog::Accepted)

@@ -5,11 +5,13 @@
 #include "model/ReadBackup.h"
 #include "model/ShellServices.h"
 #include "model/System.h"
+#include "model/SystemHistory.h"
 #include "shell/MainFrame.h"
 
 // Cancel leaves the values the PC held before the command, not the ones the
 // opening read brought in.
 void CSleepModeCommand::OnSleepMode() {
+    CHistoryStep step(&m_frame.History(), "Sleep mode");
     m_frame.UpdateTitle();
     m_frame.PauseLink();
     CReadBackup backup(m_sys);

@@ -75,7 +75,7 @@ CTimerDlg::CTimerDlg(CSystem& sys, CShellServices& shell, std::function<void()> 
         for (short nChannel = 0; nChannel < CSystem::kChannelsPerModule; ++nChannel)
             ShowTypedAsRun(nChannel);
     });
-    connect(m_ui->buttonSave, &QPushButton::clicked, this, &CTimerDlg::SaveTimers);
+    connect(m_ui->buttonSave, &QPushButton::clicked, this, &CTimerDlg::OnSave);
     connect(m_ui->buttonRetrieve, &QPushButton::clicked, this, &CTimerDlg::OnRetrieve);
     connect(m_ui->buttonTransmit, &QPushButton::clicked, this, &CTimerDlg::OnTransmit);
     connect(m_ui->buttonBox, &QDialogButtonBox::accepted, this, &CTimerDlg::accept);
@@ -189,6 +189,11 @@ void CTimerDlg::ShowValuesAsRun() {
     }
     if (!strText.empty())
         m_shell.SetStatusText(strText);
+}
+
+void CTimerDlg::OnSave() {
+    if (SaveTimers() && m_fnSaved)
+        m_fnSaved();
 }
 
 bool CTimerDlg::AskToSaveTimerChanges() {

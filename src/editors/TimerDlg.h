@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class CShellServices;
 class QLabel;
@@ -34,6 +35,9 @@ public:
     ~CTimerDlg() override;
 
     void accept() override;
+    // Runs after the SAVE button stored the module shown: each SAVE is a
+    // step of its own.
+    void SetSaveHandler(std::function<void()> fnSaved) { m_fnSaved = std::move(fnSaved); }
 
     // Whether SAVE, RETRIEVE or TRANSMIT stored or sent the timers of a
     // module while the dialog was open.
@@ -48,6 +52,7 @@ private:
     // False, with the refused field's message shown, when any field is out
     // of its range; nothing is stored then.
     bool SaveTimers();
+    void OnSave();
     void ShowValuesAsRun();
     // Beside the fields, as they are typed: "runs as 0.3 s" where the
     // controller would run the value typed as another one.
@@ -66,6 +71,7 @@ private:
     CShellServices& m_shell;
     std::function<void()> m_fnRetrieveModule;
     std::function<void()> m_fnTransmitModule;
+    std::function<void()> m_fnSaved;
     std::unique_ptr<Ui::CTimerDlg> m_ui;
     bool m_abStored[CSystem::kModulesPerLoop] = {};
 };

@@ -4,11 +4,13 @@
 #include "link/ControllerProtocol.h"
 #include "model/ReadBackup.h"
 #include "model/System.h"
+#include "model/SystemHistory.h"
 #include "shell/MainFrame.h"
 
 // Cancel leaves the timers the PC held before the command, except those of
 // the modules SAVE, RETRIEVE or TRANSMIT stored or sent meanwhile.
 void CTimerSetupCommand::OnTimerSetup() {
+    CHistoryStep step(&m_frame.History(), kStepName);
     const short nModule = m_sys.GetCurModule();
     m_frame.UpdateTitle();
     m_frame.PauseLink();
@@ -22,6 +24,7 @@ void CTimerSetupCommand::OnTimerSetup() {
     CTimerDlg dialog(
         m_sys, m_shell, [this] { RetrieveModuleTimers(); }, [this] { TransmitModuleTimers(); },
         &m_frame);
+    dialog.SetSaveHandler([this] { m_frame.History().Commit(kStepName); });
     if (dialog.exec() != QDialog::Accepted) {
         for (short nTimerModule = 0; nTimerModule < CSystem::kModulesPerLoop; ++nTimerModule)
             if (!dialog.HasStored(nTimerModule))

@@ -11,6 +11,8 @@ class CTimerSetupCommand : public CEditorCommand {
 public:
     static constexpr const char* kRetrievingText = "Retrieving all timers ...";
     static constexpr const char* kTransmittingText = CControllerProtocol::kTransmittingTimersText;
+    // The undo step of each SAVE and of the command's end.
+    static constexpr const char* kStepName = "Timer setup";
 
     using CEditorCommand::CEditorCommand;
 

@@ -82,6 +82,8 @@ public:
     private:
         CControllerProtocol& m_comm;
     };
+    // A controller command is running (it holds a CCommandScope).
+    bool IsInCommand() const { return !m_anScopeOpenings.empty(); }
     // Whether the serial device really is open.
     bool IsPortOpen() const override;
     // Whether any event was waiting.

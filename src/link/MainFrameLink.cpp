@@ -12,6 +12,7 @@
 #include "model/ShellServices.h"
 #include "model/System.h"
 #include "model/SystemDiff.h"
+#include "model/SystemHistory.h"
 #include "moduletypes/ModuleTypes.h"
 
 #include <cstdio>
@@ -48,8 +49,16 @@ void CMainFrame::OnTransfer() {
     m_shell.MessageBox(CTransferCommands::kPortNotOpenText, EBoxButtons::Ok, EBoxIcon::Exclamation);
 }
 
+// The step is named after the part retrieved: "Retrieve SYSTEM from DVX CPU".
 void CMainFrame::OnRetrieve() {
     if (m_pTransfer) {
+        CHistoryStep step(&History(), [this] {
+            static const char* const kGroups[] = {"CHANNEL", "MODULE", "SYSTEM"};
+            const int nGroup = m_system.GetObjectGroup();
+            const bool bKnown = nGroup >= 0 && nGroup < 3;
+            return std::string("Retrieve ") + (bKnown ? kGroups[nGroup] : "SYSTEM") +
+                   " from DVX CPU";
+        });
         m_pTransfer->OnRetrieve();
         ShowPortState();
         return;

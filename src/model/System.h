@@ -12,6 +12,7 @@
 class CArchive;
 class CShellServices;
 class CLinkControl;
+struct CSystemSnapshot;
 
 struct CRgb {
     unsigned char r = 0;
@@ -108,6 +109,13 @@ public:
     void MarkModified() { m_bModified = 1; }
     void ClearModified() { m_bModified = 0; }
     bool IsModified() const { return m_bModified != 0; }
+
+    // --- undo ---
+    // The stored fields and the modified flag, for an undo step.
+    void TakeSnapshot(CSystemSnapshot& snapshot) const;
+    // Puts them back; the live states, the current module and channel and
+    // the channels' run-time marks stay as they are.
+    void RestoreSnapshot(const CSystemSnapshot& snapshot);
 
     // --- launch directory and file path ---
     const std::string& GetLaunchDir() const { return m_strLaunchDir; }

@@ -3,6 +3,12 @@ target_sources(corvel_core PRIVATE
     model/Archive.cpp
     model/ChannelRecord.h
     model/StoredSystem.h
+    model/SystemSnapshot.h
+    model/SystemSnapshot.cpp
+    model/SystemChange.h
+    model/SystemChange.cpp
+    model/SystemHistory.h
+    model/SystemHistory.cpp
     model/CodePage.h
     model/CodePage.cpp
     model/DataFile.h

@@ -3,6 +3,7 @@
 #include "editors/ModulePicker.h"
 #include "model/ShellServices.h"
 #include "model/System.h"
+#include "model/SystemHistory.h"
 #include "moduletypes/AssignModuleTypeDlg.h"
 #include "moduletypes/ModuleTypeDlg.h"
 #include "moduletypes/ModuleTypePreferencesDlg.h"
@@ -25,6 +26,9 @@ void CModuleTypeCommands::OnAssignModuleType() {
                                EBoxIcon::Exclamation);
             return;
         }
+        CHistoryStep step(m_pHistory, "Assign module type " +
+                                          CSystem::GetLoopShortName(m_sys.GetCurLoop()) + " " +
+                                          m_sys.GetCurModuleLetter());
         CAssignModuleTypeDlg dialog(m_sys, m_types, m_pParent);
         dialog.exec();
     }

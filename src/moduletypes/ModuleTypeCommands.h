@@ -3,6 +3,7 @@
 class CSystem;
 class CModuleTypes;
 class CShellServices;
+class CSystemHistory;
 class QWidget;
 
 // The commands of the module type menu that open dialogs: assigning types to
@@ -12,6 +13,9 @@ class QWidget;
 class CModuleTypeCommands {
 public:
     CModuleTypeCommands(CSystem& sys, CModuleTypes& types, CShellServices& shell, QWidget* pParent);
+
+    // Each module assigned becomes an undo step there; none without one.
+    void SetHistory(CSystemHistory* pHistory) { m_pHistory = pHistory; }
 
     void OnAssignModuleType();
     void OnModuleTypePreferences();
@@ -26,4 +30,5 @@ private:
     CModuleTypes& m_types;
     CShellServices& m_shell;
     QWidget* m_pParent;
+    CSystemHistory* m_pHistory = nullptr;
 };

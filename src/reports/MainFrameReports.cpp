@@ -2,6 +2,7 @@
 #include "reports/SystemCheckDlg.h"
 #include "shell/CommandIds.h"
 #include "shell/MainFrame.h"
+#include "shell/SystemUndo.h"
 
 #include <QAction>
 
@@ -21,6 +22,7 @@ void CMainFrame::OnCheckSystem() {
                                       [this] { Action(ID_TIMER_SETUP)->trigger(); }};
     m_pSystemCheck = new CSystemCheckDlg(m_system, m_moduleTypes, m_shell, openers, this);
     m_pSystemCheck->setObjectName("SystemCheck");
+    m_pUndo->ShareKeys(*m_pSystemCheck);
     m_pSystemCheck->show();
 }
 

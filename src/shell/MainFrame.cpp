@@ -8,6 +8,7 @@
 #include "editors/LabelCommands.h"
 #include "editors/SleepModeCommand.h"
 #include "editors/TimerSetupCommand.h"
+#include "link/ControllerProtocol.h"
 #include "link/FrameTransferHost.h"
 #include "link/SerialView.h"
 #include "link/SimulatedCpu.h"
@@ -16,6 +17,7 @@
 #include "model/ShellServices.h"
 #include "model/System.h"
 #include "moduletypes/ModuleTypeCommands.h"
+#include "reports/SystemCheckDlg.h"
 #include "shell/AboutDlg.h"
 #include "shell/CommandIds.h"
 #include "shell/CommandTable.h"
@@ -26,6 +28,7 @@
 #include "shell/KeyIndicators.h"
 #include "shell/PortPane.h"
 #include "shell/Settings.h"
+#include "shell/SystemUndo.h"
 #include "shell/Text.h"
 #include "shell/TipDlg.h"
 #include "shell/ToolbarIcons.h"
@@ -36,6 +39,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -44,8 +48,7 @@
 namespace {
 
 // Commands nothing handles: their items and keys stay disabled.
-const int kNeverEnabled[] = {ID_EDIT_CUT,  ID_EDIT_COPY, ID_EDIT_PASTE,
-                             ID_EDIT_UNDO, ID_NEXT_PANE, ID_PREV_PANE};
+const int kNeverEnabled[] = {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_NEXT_PANE, ID_PREV_PANE};
 
 const char* const kIndicatorTexts[3] = {"CAP", "NUM", "SCRL"};
 
@@ -84,6 +87,7 @@ CMainFrame::CMainFrame(CSystem& system, CSettings& param, CModuleTypes& moduleTy
     // The technician always starts on a default system, whatever the working
     // file held.
     m_system.ResetToDefaults();
+    CreateUndo();
     UpdateTitle();
 }
 
@@ -194,16 +198,23 @@ void CMainFrame::CreateMenus() {
         connect(pTop->menu(), &QMenu::aboutToShow, this, &CMainFrame::OnInitMenu);
 }
 
-// The Edit menu: the commands that work on the system as a whole.
-void CMainFrame::CreateEditMenu() { AddMenu(nullptr, kEditMenuText, {ID_EDIT_FIND}); }
+// The Edit menu, after File: its letter is I, as DVX Setup has E.
+QMenu* CMainFrame::CreateEditMenu() {
+    QMenu* pEdit = AddMenu(nullptr, kEditMenuText, {ID_EDIT_UNDO, ID_EDIT_REDO});
+    pEdit->addSeparator();
+    pEdit->addAction(Action(ID_UNDO_HISTORY));
+    pEdit->addSeparator();
+    pEdit->addAction(Action(ID_EDIT_FIND));
+    return pEdit;
+}
 
 void CMainFrame::CreateToolBar() {
     m_pToolBar = addToolBar("Standard");
     m_pToolBar->setObjectName("ToolBar");
     m_pToolBar->setIconSize(QSize(24, 24));
     m_pToolBar->setAllowedAreas(Qt::AllToolBarAreas);
-    for (int nId :
-         {ID_FILE_NEW, ID_FILE_SAVE, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_FIND})
+    for (int nId : {ID_FILE_NEW, ID_FILE_SAVE, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE,
+                    ID_EDIT_UNDO, ID_EDIT_REDO, ID_EDIT_FIND})
         m_pToolBar->addAction(Action(nId));
     m_pToolBar->addSeparator();
     for (int nId : {ID_FILE_PRINT, ID_APP_ABOUT, ID_CONTEXT_HELP})
@@ -277,6 +288,7 @@ void CMainFrame::ConnectHandlers() {
         {ID_LOOP_STATUS_CONTROLLER, &CMainFrame::OnLoopStatusController},
         {ID_LOOP_STATUS_VIEWER, &CMainFrame::OnLoopStatusViewer},
         {ID_LOOP_VIEWER_BUTTON, &CMainFrame::OnLoopStatusViewer},
+        {ID_UNDO_HISTORY, &CMainFrame::OnUndoHistory},
     };
     for (const auto& [nId, pHandler] : aHandlers)
         connect(Action(nId), &QAction::triggered, this, pHandler);
@@ -290,6 +302,7 @@ void CMainFrame::ConnectHandlers() {
     for (const auto& [nId, pCommand] : aTypeCommands)
         connect(Action(nId), &QAction::triggered, this, [this, pCommand] {
             CModuleTypeCommands commands(m_system, m_moduleTypes, m_shell, this);
+            commands.SetHistory(&History());
             (commands.*pCommand)();
         });
     const std::pair<int, void (CBooleanCommands::*)()> aBooleanCommands[] = {
@@ -329,6 +342,33 @@ void CMainFrame::ConnectEditorCommands() {
     connect(Action(ID_HIGH_SPEED_CHANNELS), &QAction::triggered, this, [this] {
         CHiSpeedCommand(*this, m_system, m_shell, m_moduleTypes).OnHighSpeedChannels();
     });
+}
+
+// --- undo ---
+
+// The history starts on the default system the window starts on.
+void CMainFrame::CreateUndo() {
+    m_pUndo =
+        new CSystemUndo(m_system, m_shell, *Action(ID_EDIT_UNDO), *Action(ID_EDIT_REDO), this);
+    m_pUndo->SetCommandRunning(
+        [this] { return m_bInSequence || (m_pComm && m_pComm->IsInCommand()); });
+    m_pBooleans->SetHistory(&History());
+    connect(m_pUndo, &CSystemUndo::SystemRestored, this, &CMainFrame::ShowRestoredSystem);
+}
+
+CSystemHistory& CMainFrame::History() const { return m_pUndo->History(); }
+
+void CMainFrame::OnUndoHistory() { m_pUndo->ShowHistoryWindow(this); }
+
+// The windows that show the system beside the main window show what an
+// undo or redo put back.
+void CMainFrame::ShowRestoredSystem() {
+    UpdateTitle();
+    if (m_pSystemCheck)
+        m_pSystemCheck->Refresh();
+    for (const QPointer<CLoopStatusViewer>& pViewer : m_apLoopStatus)
+        if (pViewer)
+            pViewer->RefreshDisplay();
 }
 
 // --- enable rules and item texts ---

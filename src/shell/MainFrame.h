@@ -29,6 +29,8 @@ class CShellServices;
 class CSimulatedCpu;
 class CSystem;
 class CSystemCheckDlg;
+class CSystemHistory;
+class CSystemUndo;
 struct CLogicFacts;
 class CTransferCommands;
 class CWaitIndicator;
@@ -53,7 +55,6 @@ public:
     static constexpr const char* kHelpMenuText = "&Help";
     // Every top-level menu has a letter of its own; S is Spreadsheet's.
     static constexpr const char* kSetupMenuText = "DVX S&etup";
-    // After File; E is already DVX Setup's.
     static constexpr const char* kEditMenuText = "Ed&it";
     static constexpr const char* kTitleText = "CorvelII 6.63";
     static constexpr const char* kTransmitErrorText = "ERROR WHILE TRANSMITTING TO DVX CPU";
@@ -130,6 +131,12 @@ public:
     CBooleanCommands& Booleans() const { return *m_pBooleans; }
 
     QAction* Action(int nId) const;
+    // Undo and Redo: the stack, its keys for other windows (ShareKeys) and
+    // SystemRestored for the windows that show the system.
+    CSystemUndo& Undo() const { return *m_pUndo; }
+    // Where commands make their steps.
+    CSystemHistory& History() const;
+    void OnUndoHistory();
     QMdiArea* MdiArea() const { return m_pMdiArea; }
     CHelpWindow* HelpWindow() const;
     bool IsSystemTimerActive() const { return m_systemTimer.isActive(); }
@@ -242,7 +249,9 @@ protected:
 private:
     void CreateActions();
     void CreateMenus();
-    void CreateEditMenu();
+    QMenu* CreateEditMenu();
+    void CreateUndo();
+    void ShowRestoredSystem();
     void CreateToolBar();
     void CreateStatusBar();
     void ConnectHandlers();
@@ -335,6 +344,7 @@ private:
     std::unique_ptr<CTransferCommands> m_pTransfer;
     std::unique_ptr<CBooleanCommands> m_pBooleans;
     std::unique_ptr<CLiveLogic> m_pLiveLogic;
+    CSystemUndo* m_pUndo = nullptr;
     QTimer m_systemTimer;
     QString m_strTitle;
     int m_nNextDocument = 1;

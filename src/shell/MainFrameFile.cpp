@@ -3,12 +3,14 @@
 #include "link/ControllerProtocol.h"
 #include "model/ShellServices.h"
 #include "model/System.h"
+#include "model/SystemHistory.h"
 #include "model/Trim.h"
 #include "moduletypes/ModuleTypes.h"
 #include "reports/DocumentationView.h"
 #include "shell/CommandIds.h"
 #include "shell/DocumentationWindow.h"
 #include "shell/Settings.h"
+#include "shell/SystemUndo.h"
 #include "shell/Text.h"
 
 #include <QApplication>
@@ -90,6 +92,7 @@ CMainFrame::ESaveResult CMainFrame::SaveSystemAs() {
     m_shell.Trace("File write of title: " + strTitle + "\n");
     m_system.SetSysLabel(CSystem::SysLabelFileName, strTitle.substr(0, CSystem::kLabelLength));
     m_system.ClearModified();
+    m_pUndo->Rebase();
     UpdateTitle();
     SendSysLabelsToController();
     return ESaveResult::Saved;
@@ -154,6 +157,7 @@ void CMainFrame::OpenSystemFile(const std::string& strPath) {
         return;
     }
     m_system.SetFileTitle(ModelText(CSystem::FileTitle(strPath)));
+    m_pUndo->StartNewHistory();
     UpdateTitle();
 }
 
@@ -169,6 +173,7 @@ void CMainFrame::OnImportZlv() {
 }
 
 void CMainFrame::ImportZlvFile(const std::string& strPath) {
+    CHistoryStep step(&History(), "Import ZLV file");
     m_system.ImportOldFile(strPath);
     UpdateTitle();
 }
@@ -202,6 +207,7 @@ void CMainFrame::OnImportText() {
 }
 
 void CMainFrame::ImportTextFile(const std::string& strPath) {
+    CHistoryStep step(&History(), "Import text");
     m_system.ImportTextFile(strPath);
     UpdateTitle();
 }
@@ -260,12 +266,14 @@ void CMainFrame::OnExportZlv() {
         return;
     m_shell.Trace("CommDlgExtendedError = 0\n");
     m_system.SetFilePath(ModelText(strPath));
+    m_pUndo->Rebase();
     UpdateTitle();
     m_shell.SetStatusText(strPath + " file has been exported.");
 }
 
 // The busy cursor stays off while the question waits for an answer.
 void CMainFrame::OnClearAll() {
+    CHistoryStep step(&History(), "Clear all");
     UpdateTitle();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     PauseLink();

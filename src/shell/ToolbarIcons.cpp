@@ -217,6 +217,30 @@ void LoopViewer(QPainter& p) {
     p.drawEllipse(QPointF(16.5, 13), 2.4, 2.4);
 }
 
+// A curved arrow turning back (undo) or, mirrored, going on again (redo).
+void TurnArrow(QPainter& p, bool bMirrored) {
+    if (bMirrored) {
+        p.translate(24, 0);
+        p.scale(-1, 1);
+    }
+    QPainterPath bend;
+    bend.moveTo(6, 9);
+    bend.lineTo(14, 9);
+    bend.cubicTo(22, 9, 22, 19, 14, 19);
+    bend.lineTo(9, 19);
+    p.setPen(Pen(kBlue, 2.2));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(bend);
+    QPainterPath head;
+    head.moveTo(2.5, 9);
+    head.lineTo(8.5, 4);
+    head.lineTo(8.5, 14);
+    head.closeSubpath();
+    p.setPen(Pen(kBlue, 1.0));
+    p.setBrush(kBlue);
+    p.drawPath(head);
+}
+
 } // namespace
 
 QIcon CToolbarIcons::ForCommand(int nId) {
@@ -233,6 +257,10 @@ QIcon CToolbarIcons::ForCommand(int nId) {
         return Draw(Paste);
     case ID_EDIT_FIND:
         return Draw(Magnifier);
+    case ID_EDIT_UNDO:
+        return Draw([](QPainter& p) { TurnArrow(p, false); });
+    case ID_EDIT_REDO:
+        return Draw([](QPainter& p) { TurnArrow(p, true); });
     case ID_FILE_PRINT:
         return Draw(Printer);
     case ID_APP_ABOUT:

@@ -34,6 +34,8 @@ target_sources(corvel_ui PRIVATE
     shell/MainFrame.h
     shell/MainFrame.cpp
     shell/MainFrameFile.cpp
+    shell/SystemUndo.h
+    shell/SystemUndo.cpp
     shell/RepaintThrottle.h
     shell/RepaintThrottle.cpp
     shell/ProgramIcon.h

@@ -106,6 +106,7 @@ TEST_F(LogicViewEndToEnd, EditorTermLampFollowsTheInputAndItsLoopReportsOnlyWhil
     OpenPort();
     Program(kBlueA3, {{kBlueB1}});
     Received();
+    StartHistoryHere();
     CModalScript script;
     script.Then([this](QDialog& dialog) {
         EXPECT_TRUE(WaitForLamp(dialog, "lampA1", "off"));
@@ -209,6 +210,7 @@ TEST_F(LogicViewEndToEnd, AltLettersDoNotClashInTheWindowsThatOpenTheExplorer) {
 TEST_F(LogicViewEndToEnd, PickerOpensAnEditableExplorerAndTheEditorReadOnlyOnes) {
     Equation(sys, kBlueA3, {{kBlueB1}});
     Select(0, 0, 2);
+    StartHistoryHere();
     auto click = [](const char* szButton) {
         return [szButton](QDialog& dialog) {
             QAbstractButton* pButton = dialog.findChild<QAbstractButton*>(szButton);

@@ -31,6 +31,7 @@ protected:
         sys.SetSysLabel(CSystem::SysLabelFileName, "BUS1");
         sys.SetTermA(0, 17);
         sys.SetOutput(true);
+        StartHistoryHere();
     }
 
     void ExpectPcValues(const char* szCommand) {

@@ -217,6 +217,7 @@ TEST_F(HighSpeedLinkTest, PairsAreReadBeforeAndSentAfterOkWithTheClearedEquation
     host.m_fnAnswer =
         CScriptedController::DefaultExcept({{":HI00\r", "00\r\n"}, {":HO00\r", "01\r\n"}});
     sys.Channel(1, 0, 0).m_anTermA[0] = 5;
+    StartHistoryHere();
     CModalScript script;
     script.Then([](QDialog& dialog) {
         EXPECT_EQ(Edit(dialog, "editOutDesignation1").text(), "A2") << "the controller's pair";

@@ -52,6 +52,7 @@ TEST_F(FrameEndToEnd, TransferFromTheMenusWithTheSerialViewerOpen) {
 TEST_F(FrameEndToEnd, ClosingThePortDuringASystemRetrievePutsTheSystemBack) {
     ASSERT_TRUE(StartSim());
     FillSystem(sys);
+    StartHistoryHere();
     const std::vector<std::string> astrBefore = TransferredFields(sys);
     Trigger(ID_PORT_OPEN);
     ASSERT_TRUE(frame.IsPortOpen());

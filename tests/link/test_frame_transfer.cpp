@@ -108,6 +108,7 @@ TEST_F(FrameTransferTest, LinkCommandsAndProcessorTimeFromTheMenus) {
 TEST_F(FrameTransferTest, SystemRetrieveStopsWhenTheSaveAfterYesFails) {
     sys.SetModuleLabel(0, 0, "KEEP ME");
     sys.SetModified();
+    StartHistoryHere();
     m_shell.ExpectBox("Changes have been made. Do you wish to save?", EBoxAnswer::Yes);
     m_shell.AnswerFile(m_dir.File("no-such-folder/BUS1"));
     CModalAnswers answers{{"SELECT  OBJECT  GROUP", "radioGroup2"}};

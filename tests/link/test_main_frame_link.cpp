@@ -544,6 +544,7 @@ TEST_F(PortTest, ClearAllAnsweredYesClearsTheControllerBetweenPauseAndContinue) 
     m_fnAnswer = CScriptedController::DefaultExcept({{":I\r", "1\r\n"}});
     OpenPort();
     sys.SetSysLabel(0, "Bus 12");
+    StartHistoryHere();
     m_shell.ExpectBox("ARE YOU SURE YOU WANT TO CLEAR THE ENTIRE SYSTEM?", EBoxAnswer::Yes);
     Trigger(ID_CLEAR_ALL);
     EXPECT_EQ(NewFrames(), (Frames{":E0\r", ":E0\r", ":I0\r", ":CA\r", ":I1\r", ":E1\r", ":E1\r"}));
@@ -555,6 +556,7 @@ TEST_F(PortTest, ClearAllAnsweredYesClearsTheControllerBetweenPauseAndContinue) 
 TEST_F(PortTest, ClearAllAnsweredNoStillPausesAndContinues) {
     OpenPort();
     sys.SetSysLabel(0, "Bus 12");
+    StartHistoryHere();
     m_shell.ExpectBox("ARE YOU SURE YOU WANT TO CLEAR THE ENTIRE SYSTEM?", EBoxAnswer::No);
     Trigger(ID_CLEAR_ALL);
     EXPECT_EQ(NewFrames(), (Frames{":E0\r", ":E0\r", ":I0\r", ":I0\r", ":E1\r", ":E1\r"}));
@@ -565,6 +567,7 @@ TEST_F(PortTest, UnacknowledgedClearIsReportedAndTheSystemIsStillCleared) {
     m_fnAnswer = CScriptedController::DefaultExcept({{":CA\r", "NO\r\n"}});
     OpenPort();
     sys.SetSysLabel(0, "Bus 12");
+    StartHistoryHere();
     m_shell.ExpectBox("ARE YOU SURE YOU WANT TO CLEAR THE ENTIRE SYSTEM?", EBoxAnswer::Yes);
     m_shell.ExpectBox("ERROR WHILE TRANSMITTING TO DVX CPU");
     Trigger(ID_CLEAR_ALL);

@@ -18,4 +18,5 @@ target_sources(corvel_tests PRIVATE
     model/test_system_check.cpp
     model/test_system_json.cpp
     model/test_find_index.cpp
+    model/test_system_history.cpp
 )

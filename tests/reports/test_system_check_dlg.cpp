@@ -197,6 +197,7 @@ TEST_F(FrameTest, TheTransfersCheckSystemButtonOpensTheCheckWindow) {
 
 TEST_F(FrameTest, CheckSystemOpensOneModelessWindowThatOpensTheEditor) {
     CheckSystems::Equation(sys, CheckSystems::kYellowA1, {{CheckSystems::kYellowA1, true}});
+    StartHistoryHere();
     Trigger(ID_CHECK_SYSTEM);
     CSystemCheckDlg* pDlg = frame.SystemCheck();
     ASSERT_TRUE(pDlg);
@@ -223,6 +224,7 @@ TEST_F(FrameTest, CheckSystemOpensOneModelessWindowThatOpensTheEditor) {
 // not on the main window.
 TEST_F(FrameTest, CheckListKeepsTheFocusAfterTheEditorItOpenedCloses) {
     CheckSystems::Equation(sys, CheckSystems::kYellowA1, {{CheckSystems::kYellowA1, true}});
+    StartHistoryHere();
     frame.show();
     Trigger(ID_CHECK_SYSTEM);
     CSystemCheckDlg* pDlg = frame.SystemCheck();

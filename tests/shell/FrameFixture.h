@@ -4,6 +4,7 @@
 #include "moduletypes/ModuleTypes.h"
 #include "shell/MainFrame.h"
 #include "shell/Settings.h"
+#include "shell/SystemUndo.h"
 
 #include <QMenu>
 #include <QSettings>
@@ -26,6 +27,9 @@ protected:
     CMainFrame& frame = *m_pFrame;
 
     void Trigger(int nId) { frame.Action(nId)->trigger(); }
+    // The system as the test set it up counts as just opened: the undo
+    // history starts on it, so the setup is no change made outside a step.
+    void StartHistoryHere() { frame.Undo().StartNewHistory(); }
 
     // The popup that pOwner (the menu bar or a menu) opens under strText.
     static QMenu* MenuOf(const QWidget* pOwner, const QString& strText) {

@@ -13,6 +13,7 @@ target_sources(corvel_tests PRIVATE
     shell/test_tip_dlg.cpp
     shell/test_window_stacking.cpp
     shell/test_working_files.cpp
+    shell/test_undo.cpp
 )
 
 # The stacking test drives this program on a display of its own.

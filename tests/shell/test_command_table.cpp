@@ -84,7 +84,9 @@ const ExpectedCommand kExpected[] = {
     {32823, "LOOP CONTROLLER", "", "LOOP CONTROLLER"},
     {32824, "LOOP VIEWER", "", "LOOP VIEWER"},
     {57601, "Open", "Open an existing document", "Open"},
-    {57643, "Undo", "Undo the last action", "Undo"},
+    {57643, "&Undo", "Undo the last action", "Undo"},
+    {57644, "&Redo", "Redo the previously undone action", "Redo"},
+    {32831, "Undo &History", "Shows the steps that can be undone and goes back to any one", ""},
     {57680, "Next Pane", "Switch to the next window pane", "Next Pane"},
     {57681, "Previous Pane", "Switch back to the previous window pane", "Previous Pane"},
     {57670, "Help", "Display help for current task or command", "Help"},
@@ -117,7 +119,7 @@ TEST_F(FrameTest, MenusHoldTheirItemsInOrder) {
         {{"&File"},
          {"&Open", "Save &As", "&Import ZLV file", "E&xport ZLV file", "Import &text...",
           "&Export as text...", "E&xit"}},
-        {{"Ed&it"}, {"&Find..."}},
+        {{"Ed&it"}, {"&Undo", "&Redo", "-", "Undo &History", "-", "&Find..."}},
         {{"&View"}, {"&Toolbar", "&Status Bar"}},
         {{"&Help"}, {"&Help Topics", "-", "&About Corvel..."}},
         {{"&CPU Comm"},
@@ -177,7 +179,7 @@ TEST_F(FrameTest, EveryCpuCommItemHasALetterOfItsOwn) {
     ExpectLettersOfTheirOwn(*pComm);
 }
 
-TEST_F(FrameTest, ToolbarHasTwelveButtonsWithIcons) {
+TEST_F(FrameTest, ToolbarHasFourteenButtonsWithIcons) {
     auto* pBar = frame.findChild<QToolBar*>("ToolBar");
     ASSERT_NE(nullptr, pBar);
     std::vector<int> anIds;
@@ -187,8 +189,8 @@ TEST_F(FrameTest, ToolbarHasTwelveButtonsWithIcons) {
             EXPECT_FALSE(pAction->icon().isNull()) << pAction->data().toInt();
         }
     }
-    EXPECT_EQ((std::vector<int>{57600, 57603, 57635, 57634, 57637, 57636, 0, 57607, 57664, 57669, 0,
-                                32814, 32823, 32824}),
+    EXPECT_EQ((std::vector<int>{57600, 57603, 57635, 57634, 57637, 57643, 57644, 57636, 0, 57607,
+                                57664, 57669, 0, 32814, 32823, 32824}),
               anIds);
 }
 
@@ -199,6 +201,7 @@ TEST_F(FrameTest, AcceleratorsReachTheirCommands) {
         {57603, "Ctrl+S"},
         {57607, "Ctrl+P"},
         {57643, "Ctrl+Z, Alt+Backspace"},
+        {57644, "Ctrl+Shift+Z, Ctrl+Y"},
         {57635, "Ctrl+X, Shift+Del"},
         {57634, "Ctrl+C, Ctrl+Ins"},
         {57637, "Ctrl+V, Shift+Ins"},
@@ -216,11 +219,13 @@ TEST_F(FrameTest, AcceleratorsReachTheirCommands) {
     }
 }
 
+// Undo and Redo have nothing to act on in a window just opened.
 TEST_F(FrameTest, OwnCommandsAreAlwaysEnabledAndEditingCommandsNever) {
     for (const ExpectedCommand& expected : kExpected) {
         bool bNever = expected.nId == ID_EDIT_CUT || expected.nId == ID_EDIT_COPY ||
                       expected.nId == ID_EDIT_PASTE || expected.nId == ID_EDIT_UNDO ||
-                      expected.nId == ID_NEXT_PANE || expected.nId == ID_PREV_PANE;
+                      expected.nId == ID_EDIT_REDO || expected.nId == ID_NEXT_PANE ||
+                      expected.nId == ID_PREV_PANE;
         bool bDocument = expected.nId == ID_FILE_SAVE || expected.nId == ID_FILE_PRINT;
         EXPECT_EQ(!bNever && !bDocument, frame.Action(expected.nId)->isEnabled()) << expected.nId;
     }

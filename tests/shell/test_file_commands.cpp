@@ -239,6 +239,7 @@ TEST_F(FileCommandTest, ClearAllAnsweredNoChangesNothing) {
     sys.SetModuleLabel(4, 0, "WIPERS");
     sys.SetSysLabel(5, "BUS 9");
     sys.SetModified();
+    StartHistoryHere();
     m_shell.ExpectBox("ARE YOU SURE YOU WANT TO CLEAR THE ENTIRE SYSTEM?", EBoxAnswer::No);
     Trigger(ID_CLEAR_ALL);
     EXPECT_EQ("WIPERS", sys.GetModuleLabel(4, 0));
@@ -253,6 +254,7 @@ TEST_F(FileCommandTest, ExportAndImportText) {
     sys.SetModuleLabel(4, 0, "WIPERS");
     sys.SetSysLabel(5, "BUS 9");
     sys.SetModified();
+    StartHistoryHere();
     m_shell.AnswerFile(Fleet("bus9"));
     Trigger(ID_EXPORT_TEXT);
     const CFileDialogRequest& request = m_shell.m_aFileRequests.at(0);
@@ -285,6 +287,7 @@ TEST_F(FileCommandTest, ExportAndImportText) {
 
 TEST_F(FileCommandTest, ImportOfABrokenTextKeepsTheSystem) {
     sys.SetModuleLabel(4, 0, "WIPERS");
+    StartHistoryHere();
     std::ofstream(Fleet("BAD.json")) << R"({"format": "Corvel system", "version": 1,
         "modules": [{"module": "Blue Q", "label": "X"}]})";
     m_shell.AnswerFile(Fleet("BAD.json"));
