@@ -184,9 +184,9 @@ void CMainFrame::CreateMenus() {
     pSetup->addAction(Action(ID_SLEEP_MODE));
     pSetup->addAction(Action(ID_HIGH_SPEED_CHANNELS));
     AddMenu(nullptr, "&Spreadsheet", {ID_FILE_NEW});
-    AddMenu(
-        nullptr, "&Diagnostic",
-        {ID_LOOP_STATUS_CONTROLLER, ID_LOOP_STATUS_VIEWER, ID_START_DVX_LINK, ID_STOP_DVX_LINK});
+    AddMenu(nullptr, "&Diagnostic",
+            {ID_LOOP_STATUS_CONTROLLER, ID_LOOP_STATUS_VIEWER, ID_RECORDER, ID_START_DVX_LINK,
+             ID_STOP_DVX_LINK});
     AddMenu(nullptr, "&Utility",
             {ID_CPU_PROCESSING_TIME, ID_SERIAL_VIEWER, ID_CHECK_SYSTEM, ID_SAVE_CURRENT_WORK});
     for (QAction* pTop : menuBar()->actions())
@@ -204,7 +204,8 @@ void CMainFrame::CreateToolBar() {
     for (int nId : {ID_FILE_PRINT, ID_APP_ABOUT, ID_CONTEXT_HELP})
         m_pToolBar->addAction(Action(nId));
     m_pToolBar->addSeparator();
-    for (int nId : {ID_BOOLEAN_EDITOR_BUTTON, ID_LOOP_CONTROLLER_BUTTON, ID_LOOP_VIEWER_BUTTON})
+    for (int nId : {ID_BOOLEAN_EDITOR_BUTTON, ID_LOOP_CONTROLLER_BUTTON, ID_LOOP_VIEWER_BUTTON,
+                    ID_RECORDER_BUTTON})
         m_pToolBar->addAction(Action(nId));
     QAction* pToggle = Action(ID_VIEW_TOOLBAR);
     pToggle->setChecked(true);
@@ -271,6 +272,8 @@ void CMainFrame::ConnectHandlers() {
         {ID_LOOP_STATUS_CONTROLLER, &CMainFrame::OnLoopStatusController},
         {ID_LOOP_STATUS_VIEWER, &CMainFrame::OnLoopStatusViewer},
         {ID_LOOP_VIEWER_BUTTON, &CMainFrame::OnLoopStatusViewer},
+        {ID_RECORDER, &CMainFrame::OnRecorder},
+        {ID_RECORDER_BUTTON, &CMainFrame::OnRecorder},
     };
     for (const auto& [nId, pHandler] : aHandlers)
         connect(Action(nId), &QAction::triggered, this, pHandler);

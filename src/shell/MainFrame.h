@@ -18,6 +18,7 @@ class CHelpWindow;
 class CLinkControl;
 class CLiveLogic;
 class CLoopStatusViewer;
+class CRecorderWindow;
 class CModuleTypes;
 class CSerialControl;
 class CSettings;
@@ -222,6 +223,15 @@ public:
     // The logic explorer on a channel: editable (through the Boolean editor)
     // unless a reason for read-only is given.
     void ShowLogicExplorer(short nIndex, QWidget* pParent, const std::string& strReadOnlyReason);
+    // --- recorder ---
+    void OnRecorder();
+    // Opens the Recorder or brings it forward. Opened from a modal dialog
+    // (the loop status controller) it becomes that dialog's child, so it
+    // stays usable; ReclaimRecorder takes it back before the dialog goes,
+    // so a recording outlives the dialog.
+    CRecorderWindow* OpenRecorder(QWidget* pParent = nullptr);
+    void ReclaimRecorder();
+    CRecorderWindow* Recorder() const;
     // A state forced from a lamp: the link is paused twice first.
     void SendForcedChannelState(short nLoop, short nModule, short nChannel, int nState);
     bool SetBoolProcessor(bool bOn);
@@ -320,6 +330,7 @@ private:
     QPointer<CSystemCheckDlg> m_pSystemCheck;
     QPointer<CLoopStatusViewer> m_apLoopStatus[6];
     QPointer<CLoopStatusViewer> m_pNewestLoopStatus;
+    QPointer<CRecorderWindow> m_pRecorder;
     std::unique_ptr<CFrameTransferHost> m_pTransferHost;
     std::unique_ptr<CTransferCommands> m_pTransfer;
     std::unique_ptr<CBooleanCommands> m_pBooleans;

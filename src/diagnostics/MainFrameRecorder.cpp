@@ -1,0 +1,38 @@
+#include "shell/MainFrame.h"
+
+#include "diagnostics/RecorderWindow.h"
+#include "editors/ChannelPicker.h"
+#include "model/System.h"
+#include "moduletypes/ModuleTypes.h"
+
+void CMainFrame::OnRecorder() {
+    UpdateTitle();
+    OpenRecorder();
+}
+
+CRecorderWindow* CMainFrame::OpenRecorder(QWidget* pParent) {
+    QWidget* pOwner = pParent ? pParent : this;
+    if (!m_pRecorder) {
+        m_pRecorder = new CRecorderWindow(m_system, nullptr, pOwner);
+        m_pRecorder->setAttribute(Qt::WA_DeleteOnClose);
+        m_pRecorder->SetChannelPicker([this](QWidget* pOver) {
+            CChannelPicker picker(m_system, m_moduleTypes, pOver);
+            return picker.exec() == QDialog::Accepted;
+        });
+        ShareCommandKeys(*m_pRecorder);
+    } else if (m_pRecorder->parentWidget() != pOwner) {
+        m_pRecorder->setParent(pOwner, Qt::Window);
+    }
+    BringToFront(*m_pRecorder);
+    return m_pRecorder;
+}
+
+void CMainFrame::ReclaimRecorder() {
+    if (m_pRecorder && m_pRecorder->parentWidget() != this) {
+        const bool bVisible = m_pRecorder->isVisible();
+        m_pRecorder->setParent(this, Qt::Window);
+        m_pRecorder->setVisible(bVisible);
+    }
+}
+
+CRecorderWindow* CMainFrame::Recorder() const { return m_pRecorder.data(); }

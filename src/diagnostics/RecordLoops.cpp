@@ -1,0 +1,51 @@
+#include "diagnostics/RecordLoops.h"
+
+#include "model/LogicGraph.h"
+#include "model/System.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr short kTimerDoneLoop = 4;
+constexpr short kTimerRunningLoop = 5;
+
+} // namespace
+
+CRecordLoopSet DefaultRecordLoops(const CSystem& system) {
+    CRecordLoopSet abLoops{};
+    const CLogicGraph graph(system);
+    for (short nIndex = 0; nIndex < CSystem::kChannels; ++nIndex) {
+        if (!graph.HasEquation(nIndex))
+            continue;
+        abLoops[CSystem::LoopOf(nIndex)] = true;
+        for (const CLogicTerm& term : graph.Terms(nIndex)) {
+            const short nLoop = CSystem::LoopOf(term.nSource);
+            if (nLoop == kTimerDoneLoop || nLoop == kTimerRunningLoop)
+                abLoops[nLoop] = true;
+        }
+    }
+    return abLoops;
+}
+
+std::vector<short> DrivingChannels(const CLogicGraph& graph, short nIndex, int nLevels) {
+    std::vector<short> anFound;
+    std::vector<short> anLevel{nIndex};
+    auto fnAdd = [&](short nSource, std::vector<short>& anNext) {
+        if (!CSystem::IsValidIndex(nSource) || nSource == nIndex ||
+            std::find(anFound.begin(), anFound.end(), nSource) != anFound.end())
+            return;
+        anFound.push_back(nSource);
+        anNext.push_back(nSource);
+    };
+    for (int nLevel = 0; nLevel < nLevels && !anLevel.empty(); ++nLevel) {
+        std::vector<short> anNext;
+        for (short nChannel : anLevel) {
+            fnAdd(CLogicGraph::TimerEnableOf(nChannel), anNext);
+            for (const CLogicTerm& term : graph.Terms(nChannel))
+                fnAdd(term.nSource, anNext);
+        }
+        anLevel = std::move(anNext);
+    }
+    return anFound;
+}
