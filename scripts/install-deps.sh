@@ -11,6 +11,7 @@ packages=(
     clang libclang-rt-14-dev clang-format
     xvfb openbox x11-utils xdotool dbus at-spi2-core python3-pyatspi imagemagick
     desktop-file-utils appstream shared-mime-info file dpkg-dev librsvg2-bin groff-base
+    sigrok-cli gtkwave
 )
 
 missing=()

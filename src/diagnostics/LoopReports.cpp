@@ -38,6 +38,11 @@ void CLoopReports::Remove(short nLoop) {
         m_actions.fnMonitor(nLoop, false);
 }
 
+void CLoopReports::AskAgain(short nLoop) {
+    if (IsLoop(nLoop) && m_anUsers[nLoop] > 0 && m_actions.fnMonitor)
+        m_actions.fnMonitor(nLoop, true);
+}
+
 long CLoopReports::LinesReceived(short nLoop) const {
     return m_actions.fnLinesReceived ? m_actions.fnLinesReceived(nLoop) : 0;
 }

@@ -34,6 +34,10 @@ public:
     // the new one comes on, and nothing is restored in between.
     void Move(short nFrom, short nTo);
 
+    // A port opened afresh: the controller may have forgotten the reports,
+    // so the loop's are asked for again when it has users.
+    void AskAgain(short nLoop);
+
     int Users(short nLoop) const { return IsLoop(nLoop) ? m_anUsers[nLoop] : 0; }
     bool HasUsers() const { return m_nTotal > 0; }
     // Whether a report of the loop has come since its reports were asked for.

@@ -48,4 +48,22 @@ target_sources(corvel_core PRIVATE
     diagnostics/LoopReports.cpp
     diagnostics/LiveLogic.h
     diagnostics/LiveLogic.cpp
+    diagnostics/Recording.h
+    diagnostics/Recording.cpp
+    diagnostics/RecordingTime.h
+    diagnostics/RecordingTime.cpp
+    diagnostics/RecordedFacts.h
+    diagnostics/RecordedFacts.cpp
+    diagnostics/RecordingSink.h
+    diagnostics/RecordingSink.cpp
+    diagnostics/VcdFormat.h
+    diagnostics/VcdFormat.cpp
+    diagnostics/VcdWriter.h
+    diagnostics/VcdWriter.cpp
+    diagnostics/VcdReader.h
+    diagnostics/VcdReader.cpp
+    diagnostics/Recorder.h
+    diagnostics/Recorder.cpp
+    diagnostics/RecordingCsv.h
+    diagnostics/RecordingCsv.cpp
 )

@@ -44,6 +44,28 @@ CControllerProtocol::CControllerProtocol(CSystem& system, CShellServices& shell,
 
 CControllerProtocol::~CControllerProtocol() { m_system.SetLinkControl(nullptr); }
 
+void CControllerProtocol::SetPortOpen(bool bOpen) {
+    const bool bChanged = bOpen != (m_bPortOpen != 0);
+    if (bOpen && !m_bPortOpen)
+        ++m_nOpening;
+    m_bPortOpen = bOpen;
+    if (m_pForward)
+        m_pForward->SetPortOpen(bOpen);
+    if (bChanged)
+        Tell([bOpen](CLinkObserver& observer) { observer.OnPortOpenChanged(bOpen); });
+}
+
+void CControllerProtocol::AddObserver(CLinkObserver* pObserver) {
+    if (pObserver &&
+        std::find(m_apObservers.begin(), m_apObservers.end(), pObserver) == m_apObservers.end())
+        m_apObservers.push_back(pObserver);
+}
+
+void CControllerProtocol::RemoveObserver(CLinkObserver* pObserver) {
+    m_apObservers.erase(std::remove(m_apObservers.begin(), m_apObservers.end(), pObserver),
+                        m_apObservers.end());
+}
+
 CLinkHost& CControllerProtocol::Host() const {
     static CClosedHost closedHost;
     return m_pHost ? *m_pHost : closedHost;
@@ -225,21 +247,42 @@ bool CControllerProtocol::SendTwice(const std::string& strFrame) {
     return true;
 }
 
-bool CControllerProtocol::SendPause() { return SendTwice(":E0\r"); }
+bool CControllerProtocol::SendPause() {
+    const bool bSent = SendTwice(":E0\r");
+    Tell([](CLinkObserver& observer) { observer.OnLinkPaused(true); });
+    return bSent;
+}
 
-bool CControllerProtocol::SendContinue() { return SendTwice(":E1\r"); }
+bool CControllerProtocol::SendContinue() {
+    const bool bSent = SendTwice(":E1\r");
+    Tell([](CLinkObserver& observer) { observer.OnLinkPaused(false); });
+    return bSent;
+}
 
+// Observers are told of a frame that went out even when its answer did not
+// come: the controller may well have taken it.
 bool CControllerProtocol::SendBoolProcessor(bool bOn) {
-    return LineEndFrame(bOn ? ":P1\r" : ":P0\r");
+    const bool bSent = LineEndFrame(bOn ? ":P1\r" : ":P0\r");
+    if (GetPortOpen())
+        Tell([bOn](CLinkObserver& observer) { observer.OnProcessorSwitched(bOn); });
+    return bSent;
 }
 
 bool CControllerProtocol::SendLoopMonitor(short nLoop, bool bOn) {
-    return LineEndFrame(Format(":L%01X%c\r", Low16(nLoop), bOn ? '1' : '0'));
+    const bool bSent = LineEndFrame(Format(":L%01X%c\r", Low16(nLoop), bOn ? '1' : '0'));
+    if (GetPortOpen())
+        Tell([nLoop, bOn](CLinkObserver& observer) { observer.OnLoopMonitorSwitched(nLoop, bOn); });
+    return bSent;
 }
 
 bool CControllerProtocol::SendChannelState(short nLoop, short nModule, short nChannel, int nState) {
     short nIndex = CSystem::MakeIndex(nLoop, nModule, nChannel);
-    return LineEndFrame(Format(":S%03X%01X\r", Low16(nIndex), nState ? 1u : 0u), false);
+    const bool bSent = LineEndFrame(Format(":S%03X%01X\r", Low16(nIndex), nState ? 1u : 0u), false);
+    if (GetPortOpen())
+        Tell([nIndex, nState](CLinkObserver& observer) {
+            observer.OnChannelForced(nIndex, nState != 0);
+        });
+    return bSent;
 }
 
 bool CControllerProtocol::ClearCpuMemory() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/LinkObserver.h"
 #include "link/TransferProgress.h"
 #include "model/LinkControl.h"
 
@@ -58,13 +59,7 @@ public:
     // The link's own open flag: set when the open command starts, cleared
     // when the port is closed. Frames are dropped and waits end while clear.
     // A reader the characters are forwarded to follows the flag too.
-    void SetPortOpen(bool bOpen) {
-        if (bOpen && !m_bPortOpen)
-            ++m_nOpening;
-        m_bPortOpen = bOpen;
-        if (m_pForward)
-            m_pForward->SetPortOpen(bOpen);
-    }
+    void SetPortOpen(bool bOpen);
     // Also false for a command whose opening of the port has ended (see
     // CCommandScope).
     bool GetPortOpen() const { return m_bPortOpen != 0 && !IsCommandCutOff(); }
@@ -150,6 +145,9 @@ public:
     void SetStatusLineListener(std::function<void(short nLoop)> fnListener) {
         m_fnStatusLine = std::move(fnListener);
     }
+    // Any number may follow the link; each removes itself before it goes.
+    void AddObserver(CLinkObserver* pObserver);
+    void RemoveObserver(CLinkObserver* pObserver);
     // How many whole status lines of a loop have been decoded.
     long StatusLinesReceived(short nLoop) const {
         return nLoop >= 0 && nLoop < kStatusLoops ? m_anStatusLines[nLoop] : 0;
@@ -297,6 +295,14 @@ private:
                        const char* szSent = nullptr);
     void NoteUnsent(const std::string& strWhat, bool bPlural = true);
     void NoteNearest(const std::string& strText);
+    // Tells every observer; one may remove itself meanwhile.
+    template <typename F> void Tell(F fnTell) {
+        if (m_bCounting)
+            return;
+        const std::vector<CLinkObserver*> apObservers = m_apObservers;
+        for (CLinkObserver* pObserver : apObservers)
+            fnTell(*pObserver);
+    }
 
     CSystem& m_system;
     CShellServices& m_shell;
@@ -316,6 +322,7 @@ private:
     static constexpr int kStatusLoops = 6;
     long m_anStatusLines[kStatusLoops] = {};
     std::function<void(short nLoop)> m_fnStatusLine;
+    std::vector<CLinkObserver*> m_apObservers;
     std::string m_strInLine;
     // The next character read starts an answer line, where a loop status
     // line may stand instead.

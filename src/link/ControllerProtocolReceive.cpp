@@ -371,6 +371,7 @@ void CControllerProtocol::ParseStatusLine() {
     ++m_anStatusLines[nLoop];
     if (m_fnStatusLine)
         m_fnStatusLine(static_cast<short>(nLoop));
+    Tell([nLoop](CLinkObserver& observer) { observer.OnStatusLine(static_cast<short>(nLoop)); });
 }
 
 void CControllerProtocol::StoreStatusByte(short nLoop, int nByte, int nValue) {

@@ -1,5 +1,6 @@
 target_sources(corvel_core PRIVATE
     link/LinkHost.h
+    link/LinkObserver.h
     link/TransferProgress.h
     link/TransferProgress.cpp
     link/ControllerProtocol.h

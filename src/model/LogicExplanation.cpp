@@ -9,7 +9,6 @@
 namespace {
 
 constexpr const char* kStepsText = ". Step by step: ";
-constexpr const char* kUnreportedText = "the states of its terms have not all been reported";
 
 std::string Joined(const std::vector<std::string>& astrParts, const char* szGlue) {
     std::string strText;
@@ -102,36 +101,40 @@ std::string CLogicExplanation::Sentence(short nIndex) const {
     switch (reading.reason) {
     case EReason::Input:
     case EReason::NeverDriven:
-        return Is(nIndex) + ": no equation drives it";
+        return Is(nIndex) + ": no equation " + Word("drives", "drove") + " it";
     case EReason::Forced:
         return Is(nIndex) + ": its state was forced";
     case EReason::Latched:
-        return Is(nIndex) + ": it is a momentary switch latch, its state is the latch's memory";
+        return Is(nIndex) + ": it " + Word("is", "was") + " a momentary switch latch, its state " +
+               Word("is", "was") + " the latch's memory";
     case EReason::ProcessorOff:
-        return Is(nIndex) + ": the Boolean processor is switched off";
+        return Is(nIndex) + ": the Boolean processor " + Word("is", "was") + " switched off";
     case EReason::TimerRunning:
     case EReason::TimerRunOut:
         return Is(nIndex) + ": " + TimerPhrase(nIndex, reading.reason);
     case EReason::TimerUnknown:
-        return Is(nIndex) + ": the states of " + TimerDescribed(nIndex) +
-               " have not all been reported";
+        return Is(nIndex) + ": the states of " + TimerDescribed(nIndex) + " " +
+               Word("have", "had") + " not all been reported";
     case EReason::Oscillating:
         return Is(nIndex) + ": " + CircleWords(nIndex);
     case EReason::Unreported:
-        return (nIndex == m_graph.Edited() ? Called(nIndex) : Is(nIndex)) + ": " + kUnreportedText +
-               DiffersWords(nIndex);
+        return (nIndex == m_graph.Edited() ? Called(nIndex) : Is(nIndex)) + ": " +
+               UnreportedWords() + DiffersWords(nIndex);
     case EReason::Disagrees:
-        return Called(nIndex) + " is reported " + StateWord(m_facts.State(nIndex)) +
-               ", but its equation gives " + StateWord(reading.result) + DiffersWords(nIndex);
+        return Called(nIndex) + " " + Word("is", "was") + " reported " +
+               StateWord(m_facts.State(nIndex)) + ", but its equation " + Word("gives", "gave") +
+               " " + StateWord(reading.result) + DiffersWords(nIndex);
     case EReason::TimerNotEnabled:
-        return Is(nIndex) + ": " + TimerDescribed(nIndex) + " is not enabled because " +
-               Reasons(reading.anNext);
+        return Is(nIndex) + ": " + TimerDescribed(nIndex) + " " + Word("is", "was") +
+               " not enabled because " + Reasons(reading.anNext);
     case EReason::HighSpeed:
-        return Is(nIndex) + " because it follows its high speed input (pair " +
-               std::to_string(reading.nPair + 1) + ") and " + Reasons(reading.anNext);
+        return Is(nIndex) + " because it " + Word("follows", "followed") +
+               " its high speed input (pair " + std::to_string(reading.nPair + 1) + ") and " +
+               Reasons(reading.anNext);
     case EReason::Equation:
         if (reading.anNext.empty())
-            return Head(nIndex, reading) + ": its equation has no terms" + DiffersWords(nIndex);
+            return Head(nIndex, reading) + ": its equation " + Word("has", "had") + " no terms" +
+                   DiffersWords(nIndex);
         return Head(nIndex, reading) + " because " + Reasons(reading.anNext) + DiffersWords(nIndex);
     }
     return {};
@@ -258,14 +261,15 @@ std::string CLogicExplanation::Called(short nIndex) const {
 }
 
 std::string CLogicExplanation::Is(short nIndex) const {
-    return Called(nIndex) + " is " + StateWord(m_facts.State(nIndex));
+    return Called(nIndex) + " " + Word("is", "was") + " " + StateWord(m_facts.State(nIndex));
 }
 
 std::string CLogicExplanation::Phrase(short nIndex) const {
     const CReading reading = Read(nIndex);
     switch (reading.reason) {
     case EReason::NeverDriven:
-        return Called(nIndex) + ", which has no equation, is " + StateWord(m_facts.State(nIndex));
+        return Called(nIndex) + ", which " + Word("has", "had") + " no equation, " +
+               Word("is", "was") + " " + StateWord(m_facts.State(nIndex));
     case EReason::Forced:
         return Is(nIndex) + " (forced)";
     case EReason::Latched:
@@ -275,14 +279,15 @@ std::string CLogicExplanation::Phrase(short nIndex) const {
         return TimerPhrase(nIndex, reading.reason);
     case EReason::TimerUnknown:
         return Is(nIndex) + " (the states of " +
-               ChannelNames::TimerTitle(CLogicGraph::TimerOf(nIndex)) +
-               " have not all been reported)";
+               ChannelNames::TimerTitle(CLogicGraph::TimerOf(nIndex)) + " " + Word("have", "had") +
+               " not all been reported)";
     case EReason::Oscillating:
         return Is(nIndex) + " (" + CircleWords(nIndex) + ")";
     case EReason::Unreported:
-        return Is(nIndex) + " (" + kUnreportedText + ")";
+        return Is(nIndex) + " (" + UnreportedWords() + ")";
     case EReason::Disagrees:
-        return Is(nIndex) + " (its equation gives " + StateWord(reading.result) + ")";
+        return Is(nIndex) + " (its equation " + Word("gives", "gave") + " " +
+               StateWord(reading.result) + ")";
     default:
         return Is(nIndex);
     }
@@ -301,10 +306,10 @@ std::string CLogicExplanation::Head(short nIndex, const CReading& reading) const
     if (reading.reason != EReason::Equation)
         return Is(nIndex);
     if (nIndex == m_graph.Edited())
-        return Called(nIndex) + " gives " + StateWord(reading.result);
+        return Called(nIndex) + " " + Word("gives", "gave") + " " + StateWord(reading.result);
     if (m_facts.State(nIndex) == ELogicState::Unknown)
-        return Called(nIndex) + " is not reported yet, its equation gives " +
-               StateWord(reading.result);
+        return Called(nIndex) + " " + Word("is", "was") + " not reported yet, its equation " +
+               Word("gives", "gave") + " " + StateWord(reading.result);
     return Is(nIndex);
 }
 
@@ -315,7 +320,9 @@ std::string CLogicExplanation::TimerPhrase(short nIndex, EReason reason) const {
     std::snprintf(szReload, sizeof szReload, " (enabled, %g s reload)",
                   static_cast<double>(m_system.GetTimerReloadAsRun(nTimer)));
     return ChannelNames::TimerTitle(nTimer) +
-           (reason == EReason::TimerRunning ? " is running" : " has run out") + szReload;
+           (reason == EReason::TimerRunning ? Word(" is running", " was running")
+                                            : Word(" has run out", " had run out")) +
+           szReload;
 }
 
 std::string CLogicExplanation::TimerDescribed(short nIndex) const {
@@ -330,9 +337,14 @@ std::string CLogicExplanation::CircleWords(short nIndex) const {
             astrOthers.push_back(Called(nOther));
     }
     if (astrOthers.empty())
-        return "it oscillates, its equation switches it on every scan";
-    return "it oscillates with " + Listed(astrOthers) +
-           ", round a circle that switches it on every scan";
+        return std::string("it ") + Word("oscillates", "oscillated") + ", its equation " +
+               Word("switches", "switched") + " it on every scan";
+    return std::string("it ") + Word("oscillates", "oscillated") + " with " + Listed(astrOthers) +
+           ", round a circle that " + Word("switches", "switched") + " it on every scan";
+}
+
+std::string CLogicExplanation::UnreportedWords() const {
+    return std::string("the states of its terms ") + Word("have", "had") + " not all been reported";
 }
 
 std::string CLogicExplanation::DiffersWords(short nIndex) const {

@@ -23,6 +23,9 @@ public:
     static std::string Name(const CSystem& system, short nIndex);
     static const char* StateWord(ELogicState state);
 
+    // Told of a past instant (a recording's), every sentence says what was.
+    void SetPast(bool bPast) { m_bPast = bPast; }
+
     // The causes, then the steps down to them.
     std::string Line(short nIndex) const;
     // One channel's sentence.
@@ -76,8 +79,13 @@ private:
     std::string TimerDescribed(short nIndex) const;
     std::string CircleWords(short nIndex) const;
     std::string DiffersWords(short nIndex) const;
+    std::string UnreportedWords() const;
+    const char* Word(const char* szNow, const char* szThen) const {
+        return m_bPast ? szThen : szNow;
+    }
 
     const CSystem& m_system;
     const CLogicGraph& m_graph;
     const CLogicFacts& m_facts;
+    bool m_bPast = false;
 };

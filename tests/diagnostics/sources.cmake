@@ -12,6 +12,10 @@ target_sources(corvel_tests PRIVATE
     diagnostics/test_lamp_atspi.cpp
     diagnostics/test_lane_view.cpp
     diagnostics/test_recorder_window.cpp
+    diagnostics/test_recording.cpp
+    diagnostics/test_recorded_facts.cpp
+    diagnostics/test_vcd.cpp
+    diagnostics/test_recorder.cpp
 )
 add_executable(lamp_probe diagnostics/LampProbe.cpp)
 target_link_libraries(lamp_probe PRIVATE corvel_ui)

@@ -1,0 +1,74 @@
+#include "diagnostics/RecordedFacts.h"
+
+#include "diagnostics/RecordingTime.h"
+#include "model/LogicExplanation.h"
+#include "model/System.h"
+
+CRecordedFacts::CRecordedFacts(const CRecording& recording, std::uint32_t nTimeMs)
+    : m_recording(recording), m_nTimeMs(nTimeMs),
+      m_anLanes(CSystem::kChannels, CRecording::kNoLane) {
+    const auto& lanes = recording.Lanes();
+    for (int nLane = 0; nLane < recording.LaneCount(); ++nLane) {
+        const CRecordedLane& lane = lanes[nLane];
+        if (lane.eKind != ELaneKind::Channel || !CSystem::IsValidLoop(lane.nLoop) ||
+            lane.nChannel < 0 || lane.nChannel >= CSystem::kChannelsPerLoop)
+            continue;
+        m_anLanes[lane.nLoop * CSystem::kChannelsPerLoop + lane.nChannel] = nLane;
+    }
+}
+
+int CRecordedFacts::ChannelLane(short nIndex) const {
+    return CSystem::IsValidIndex(nIndex) ? m_anLanes[nIndex] : CRecording::kNoLane;
+}
+
+ELogicState CRecordedFacts::State(short nIndex) const {
+    const int nLane = ChannelLane(nIndex);
+    if (nLane == CRecording::kNoLane)
+        return ELogicState::Unknown;
+    const int nUnheard =
+        m_recording.LaneOf(ELaneKind::LoopUnheard, CSystem::LoopOf(nIndex), short{-1});
+    if (m_recording.StateAt(nUnheard, m_nTimeMs) == ERecordedState::On)
+        return ELogicState::Unknown;
+    switch (m_recording.StateAt(nLane, m_nTimeMs)) {
+    case ERecordedState::On:
+        return ELogicState::On;
+    case ERecordedState::Off:
+        return ELogicState::Off;
+    default:
+        return ELogicState::Unknown;
+    }
+}
+
+bool CRecordedFacts::IsForced(short nIndex) const {
+    const int nLane = ChannelLane(nIndex);
+    const int nMarker = m_recording.LaneOf(ELaneKind::Forcing, CSystem::LoopOf(nIndex), short{-1});
+    if (nLane == CRecording::kNoLane ||
+        m_recording.StateAt(nMarker, m_nTimeMs) != ERecordedState::On)
+        return false;
+    const auto nMarkerOn = m_recording.PreviousChange(nMarker, m_nTimeMs + 1);
+    const auto nChanged = m_recording.PreviousChange(nLane, m_nTimeMs + 1);
+    return nMarkerOn && nChanged && *nChanged >= *nMarkerOn;
+}
+
+bool CRecordedFacts::IsProcessorOff() const {
+    const int nLane = m_recording.LaneOf(ELaneKind::ProcessorOff, short{-1}, short{-1});
+    return m_recording.StateAt(nLane, m_nTimeMs) == ERecordedState::On;
+}
+
+CLogicFacts CRecordedFacts::Facts() const {
+    CLogicFacts facts;
+    facts.fnState = [this](short nIndex) { return State(nIndex); };
+    facts.fnForced = [this](short nIndex) { return IsForced(nIndex); };
+    facts.bProcessorOff = IsProcessorOff();
+    return facts;
+}
+
+std::string ExplainAt(const CSystem& system, const CLogicGraph& graph, const CRecording& recording,
+                      std::uint32_t nTimeMs, short nIndex) {
+    const CRecordedFacts recorded(recording, nTimeMs);
+    const CLogicFacts facts = recorded.Facts();
+    CLogicExplanation explanation(system, graph, facts);
+    explanation.SetPast(true);
+    return "At " + RecordingTime::ClockText(recording.Header(), nTimeMs) + ", " +
+           explanation.Line(nIndex);
+}

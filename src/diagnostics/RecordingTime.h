@@ -1,0 +1,23 @@
+#pragma once
+
+#include "diagnostics/Recording.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// A recording's instants as the technician names them: milliseconds since
+// the start, or the local clock time they fell on.
+namespace RecordingTime {
+
+// "12:03:14.250"
+std::string ClockText(const CRecordingHeader& header, std::uint32_t nTimeMs);
+// "2024-05-01 12:03:14"
+std::string DateText(const CRecordingHeader& header);
+// Seconds from the start ("75", "75.5") or a clock time ("12:03:14.250",
+// "12:03:14"), which means its first coming at or after the start. No
+// value for anything else.
+std::optional<std::uint32_t> ParseInstant(const std::string& strText,
+                                          const CRecordingHeader& header);
+
+} // namespace RecordingTime
