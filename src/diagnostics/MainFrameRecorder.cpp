@@ -1,6 +1,9 @@
 #include "shell/MainFrame.h"
 
+#include "diagnostics/LinkRecordingSource.h"
+#include "diagnostics/LiveLogic.h"
 #include "diagnostics/RecorderWindow.h"
+#include "diagnostics/RecordingFile.h"
 #include "editors/ChannelPicker.h"
 #include "model/System.h"
 #include "moduletypes/ModuleTypes.h"
@@ -13,12 +16,16 @@ void CMainFrame::OnRecorder() {
 CRecorderWindow* CMainFrame::OpenRecorder(QWidget* pParent) {
     QWidget* pOwner = pParent ? pParent : this;
     if (!m_pRecorder) {
-        m_pRecorder = new CRecorderWindow(m_system, nullptr, pOwner);
+        if (!m_pRecordingSource && m_pComm)
+            m_pRecordingSource =
+                std::make_unique<CLinkRecordingSource>(m_system, *m_pComm, m_pLiveLogic->Reports());
+        m_pRecorder = new CRecorderWindow(m_system, m_pRecordingSource.get(), pOwner);
         m_pRecorder->setAttribute(Qt::WA_DeleteOnClose);
         m_pRecorder->SetChannelPicker([this](QWidget* pOver) {
             CChannelPicker picker(m_system, m_moduleTypes, pOver);
             return picker.exec() == QDialog::Accepted;
         });
+        m_pRecorder->SetFiles({RecordingFile::Read, RecordingFile::Write});
         ShareCommandKeys(*m_pRecorder);
     } else if (m_pRecorder->parentWidget() != pOwner) {
         m_pRecorder->setParent(pOwner, Qt::Window);

@@ -5,29 +5,6 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr short kTimerDoneLoop = 4;
-constexpr short kTimerRunningLoop = 5;
-
-} // namespace
-
-CRecordLoopSet DefaultRecordLoops(const CSystem& system) {
-    CRecordLoopSet abLoops{};
-    const CLogicGraph graph(system);
-    for (short nIndex = 0; nIndex < CSystem::kChannels; ++nIndex) {
-        if (!graph.HasEquation(nIndex))
-            continue;
-        abLoops[CSystem::LoopOf(nIndex)] = true;
-        for (const CLogicTerm& term : graph.Terms(nIndex)) {
-            const short nLoop = CSystem::LoopOf(term.nSource);
-            if (nLoop == kTimerDoneLoop || nLoop == kTimerRunningLoop)
-                abLoops[nLoop] = true;
-        }
-    }
-    return abLoops;
-}
-
 std::vector<short> DrivingChannels(const CLogicGraph& graph, short nIndex, int nLevels) {
     std::vector<short> anFound;
     std::vector<short> anLevel{nIndex};

@@ -4,15 +4,9 @@
 #include <vector>
 
 class CLogicGraph;
-class CSystem;
 
-// Which loops a recording takes when nobody chooses: every loop with an
-// equation, and the Timer Done and Timer Running loops when one of their
-// channels is a term, since those are the loops whose changes explain an
-// output.
+// The loops a recording takes, by number.
 using CRecordLoopSet = std::array<bool, 6>;
-
-CRecordLoopSet DefaultRecordLoops(const CSystem& system);
 
 // Every channel in a channel's driven-by tree down to nLevels levels: the
 // sources of its terms, theirs, and so on, with a timer's channel followed

@@ -1,12 +1,11 @@
 #include "diagnostics/RecorderWindow.h"
 
-#include "diagnostics/ChartTimes.h"
 #include "diagnostics/LaneView.h"
 #include "diagnostics/LogicView.h"
+#include "diagnostics/RecordedFacts.h"
+#include "diagnostics/Recorder.h"
 #include "diagnostics/Recording.h"
 #include "diagnostics/RecordingSource.h"
-#include "diagnostics/ReplayFacts.h"
-#include "model/LogicExplanation.h"
 #include "model/LogicGraph.h"
 #include "model/ShellServices.h"
 #include "model/System.h"
@@ -34,7 +33,7 @@ CRecorderWindow::CRecorderWindow(CSystem& system, CRecordingSource* pSource, QWi
     setObjectName("RecorderWindow");
     setProperty(CHelpRouter::kSectionProperty, "recorder");
     m_ui->scrollLanes->setAccessibleName("Lanes");
-    const CRecordLoopSet abLoops = DefaultRecordLoops(system);
+    const CRecordLoopSet abLoops = CRecorder::DefaultLoops(system);
     for (int nLoop = 0; nLoop < 6; ++nLoop) {
         LoopBox(nLoop).setChecked(abLoops[nLoop]);
         connect(&LoopBox(nLoop), &QCheckBox::toggled, this, [this] { UpdateTexts(); });
@@ -75,6 +74,7 @@ CRecorderWindow::CRecorderWindow(CSystem& system, CRecordingSource* pSource, QWi
 CRecorderWindow::~CRecorderWindow() {
     if (IsRecording())
         m_pSource->Stop();
+    delete m_pExplorer.data();
 }
 
 CLaneView& CRecorderWindow::Chart() const { return *m_ui->laneView; }
@@ -156,6 +156,7 @@ void CRecorderWindow::OnStop() {
 void CRecorderWindow::OnRefresh() {
     if (!m_pSource || Shown() != &m_pSource->Recording())
         return;
+    m_pSource->Tick();
     AddChangedLanes();
     Chart().OnRecordingGrown();
     const std::string strReason = m_pSource->TakeStopReason();
@@ -321,10 +322,12 @@ void CRecorderWindow::OnExplain() {
     pView->setModal(false);
     m_pExplorer = pView;
     CLogicReplay replay;
-    replay.fnFacts = [this] { return RecordedFacts(*Shown(), Chart().CursorMs()); };
-    replay.fnLine = [this](const CLogicGraph& graph, const CLogicFacts& facts, short nChannel) {
-        return "At " + ChartTimes::ClockTime(Shown()->Header().tStart, Chart().CursorMs()) + ", " +
-               CLogicExplanation(m_system, graph, facts).Line(nChannel);
+    replay.fnFacts = [this] {
+        m_pFacts = std::make_unique<CRecordedFacts>(*Shown(), Chart().CursorMs());
+        return m_pFacts->Facts();
+    };
+    replay.fnLine = [this](const CLogicGraph& graph, const CLogicFacts&, short nChannel) {
+        return ExplainAt(m_system, graph, *Shown(), Chart().CursorMs(), nChannel);
     };
     replay.strWarning = SystemWarning();
     pView->SetReplay(std::move(replay));

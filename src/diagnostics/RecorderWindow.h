@@ -12,6 +12,7 @@
 
 class CLaneView;
 class CLogicView;
+class CRecordedFacts;
 class CRecording;
 class CRecordingSource;
 class CSystem;
@@ -117,5 +118,7 @@ private:
     CRecordingFiles m_files;
     std::function<std::string()> m_fnSystemSha256;
     QPointer<CLogicView> m_pExplorer;
+    // The facts the replaying explorer reads, at the cursor.
+    std::unique_ptr<CRecordedFacts> m_pFacts;
     QTimer m_timer;
 };

@@ -17,6 +17,8 @@ public:
                        std::string& strError) = 0;
     // Ends the recording with its file whole.
     virtual void Stop() = 0;
+    // Called a few times a second while recording.
+    virtual void Tick() {}
     virtual bool IsRecording() const = 0;
     // Why the recording stopped by itself (a full disk), told once;
     // empty otherwise.

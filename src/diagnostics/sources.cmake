@@ -37,8 +37,10 @@ target_sources(corvel_ui PRIVATE
     diagnostics/RecordLoops.h
     diagnostics/RecordLoops.cpp
     diagnostics/RecordingSource.h
-    diagnostics/ReplayFacts.h
-    diagnostics/ReplayFacts.cpp
+    diagnostics/RecordingFile.h
+    diagnostics/RecordingFile.cpp
+    diagnostics/LinkRecordingSource.h
+    diagnostics/LinkRecordingSource.cpp
     diagnostics/RecorderWindow.h
     diagnostics/RecorderWindow.cpp
     diagnostics/RecorderWindow.ui

@@ -3,6 +3,8 @@
 #include "controls/SerialControl.h"
 #include "diagnostics/LiveLogic.h"
 #include "diagnostics/LoopStatusViewer.h"
+#include "diagnostics/RecorderWindow.h"
+#include "diagnostics/RecordingSource.h"
 #include "editors/BooleanCommands.h"
 #include "editors/HiSpeedCommand.h"
 #include "editors/LabelCommands.h"
@@ -95,6 +97,8 @@ CMainFrame::~CMainFrame() {
     disconnect(m_pMdiArea, nullptr, this, nullptr);
     for (const QPointer<CLoopStatusViewer>& pViewer : m_apLoopStatus)
         delete pViewer.data();
+    // The Recorder ends its recording while the link it records is whole.
+    delete m_pRecorder.data();
     // Exit is refused while the port is open, but a window destroyed
     // otherwise must not leave the simulator running.
     if (IsSimulating()) {

@@ -19,6 +19,7 @@ class CLinkControl;
 class CLiveLogic;
 class CLoopStatusViewer;
 class CRecorderWindow;
+class CRecordingSource;
 class CModuleTypes;
 class CSerialControl;
 class CSettings;
@@ -331,6 +332,7 @@ private:
     QPointer<CLoopStatusViewer> m_apLoopStatus[6];
     QPointer<CLoopStatusViewer> m_pNewestLoopStatus;
     QPointer<CRecorderWindow> m_pRecorder;
+    std::unique_ptr<CRecordingSource> m_pRecordingSource;
     std::unique_ptr<CFrameTransferHost> m_pTransferHost;
     std::unique_ptr<CTransferCommands> m_pTransfer;
     std::unique_ptr<CBooleanCommands> m_pBooleans;

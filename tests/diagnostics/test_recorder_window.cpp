@@ -202,14 +202,15 @@ TEST_F(RecorderWindowTest, ExplainAtCursorReplaysTheRecordedStatesAndFollowsTheC
     EXPECT_TRUE(pExplorer->IsReadOnly());
     EXPECT_EQ(pExplorer->Channel(), kBlueA3);
     EXPECT_FALSE(pExplorer->ModeText().contains("not the one"));
-    const QString strOff = pExplorer->ExplanationText();
-    EXPECT_TRUE(strOff.startsWith("At ")) << strOff.toStdString();
-    EXPECT_TRUE(strOff.contains("Blue B1 (DOOR SW) is off")) << strOff.toStdString();
+    EXPECT_TRUE(pExplorer->ExplanationText().endsWith(
+        ":00:00.500, Blue A3 (DOME LAMP) was off because Blue B1 (DOOR SW) was off"))
+        << pExplorer->ExplanationText().toStdString();
 
     Window().Chart().setFocus();
     QTest::keyClick(&Window().Chart(), Qt::Key_N);
     EXPECT_EQ(Window().Chart().CursorMs(), 1050u);
-    EXPECT_TRUE(pExplorer->ExplanationText().contains("Blue B1 (DOOR SW) is on"))
+    EXPECT_TRUE(pExplorer->ExplanationText().endsWith(
+        ":00:01.050, Blue A3 (DOME LAMP) was on because Blue B1 (DOOR SW) was on"))
         << pExplorer->ExplanationText().toStdString();
     pExplorer->close();
 }
