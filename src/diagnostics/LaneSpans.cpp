@@ -43,7 +43,11 @@ CLaneDrawing DrawLane(const std::vector<CRecordedChange>& aChanges, const CChart
             break;
         const CIter itNext = FirstFrom(it, aChanges.end(), scale.TimeAt(nPixel + 1));
         AddSpan(drawing, nX, nPixel, eState);
-        (itNext - it > 1 ? drawing.anBusy : drawing.anEdges).push_back(nPixel);
+        // The first states at the start are no change.
+        if (itNext - it > 1)
+            drawing.anBusy.push_back(nPixel);
+        else if (it->nTimeMs > 0)
+            drawing.anEdges.push_back(nPixel);
         eState = std::prev(itNext)->eState;
         nX = nPixel;
         it = itNext;

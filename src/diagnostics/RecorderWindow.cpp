@@ -15,6 +15,7 @@
 #include "ui_RecorderWindow.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -33,6 +34,11 @@ CRecorderWindow::CRecorderWindow(CSystem& system, CRecordingSource* pSource, QWi
     setObjectName("RecorderWindow");
     setProperty(CHelpRouter::kSectionProperty, "recorder");
     m_ui->scrollLanes->setAccessibleName("Lanes");
+    // The chart takes whatever height the window has; the texts keep theirs.
+    m_ui->layoutMain->setStretchFactor(m_ui->layoutLanes, 1);
+    for (QLabel* pLabel :
+         {m_ui->labelCursor, m_ui->labelSampling, m_ui->labelIntervals, m_ui->labelNote})
+        pLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     const CRecordLoopSet abLoops = CRecorder::DefaultLoops(system);
     for (int nLoop = 0; nLoop < 6; ++nLoop) {
         LoopBox(nLoop).setChecked(abLoops[nLoop]);

@@ -103,7 +103,7 @@ TEST(LaneSpans, SpansAndEdgesOfTheVisibleRangeOnly) {
          10,
          800,
          {{0, 10, S::Off}, {10, 30, S::On}, {30, 50, S::Off}, {50, 80, S::Unknown}},
-         {0, 10, 30, 50}},
+         {10, 30, 50}},
         {"starting inside on",
          600,
          200,
@@ -117,7 +117,7 @@ TEST(LaneSpans, SpansAndEdgesOfTheVisibleRangeOnly) {
          10,
          400,
          {{0, 10, S::Off}, {10, 30, S::On}, {30, 40, S::Off}},
-         {0, 10, 30}},
+         {10, 30}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.szCase);
