@@ -1,16 +1,22 @@
 #include "diagnostics/LaneView.h"
 #include "diagnostics/LogicView.h"
+#include "diagnostics/LoopStatusController.h"
 #include "diagnostics/RecorderWindow.h"
 #include "diagnostics/Recording.h"
 #include "diagnostics/RecordingSource.h"
 #include "model/CheckSystems.h"
 #include "model/LogicGraph.h"
 #include "model/SystemFixture.h"
+#include "shell/CommandIds.h"
+#include "shell/FrameFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 using namespace CheckSystems;
 
@@ -247,4 +253,38 @@ TEST_F(RecorderWindowTest, AddWhatDrivesTheChannelAndAddLanesFromThePicker) {
     });
     m_shell.ExpectBox("Yellow A1 is not in this recording.");
     Button("buttonAddLanes").click();
+}
+
+namespace {
+
+class RecorderFrameTest : public FrameTest {};
+
+} // namespace
+
+// A window of its own, asked for again it comes forward; opened from the
+// modal loop status controller it is that dialog's child, and goes back to
+// the main window before the dialog goes, so it outlives it.
+TEST_F(RecorderFrameTest, OpensFromTheMenuTheToolbarAndTheLoopStatusController) {
+    Trigger(ID_RECORDER);
+    CRecorderWindow* pRecorder = frame.Recorder();
+    ASSERT_NE(pRecorder, nullptr);
+    EXPECT_TRUE(pRecorder->isVisible());
+    EXPECT_TRUE(pRecorder->isWindow());
+    EXPECT_EQ(pRecorder->parentWidget(), &frame);
+    Trigger(ID_RECORDER_BUTTON);
+    EXPECT_EQ(frame.Recorder(), pRecorder) << "one Recorder";
+
+    QTimer::singleShot(0, [this, pRecorder] {
+        auto* pController = qobject_cast<CLoopStatusController*>(QApplication::activeModalWidget());
+        ASSERT_NE(pController, nullptr);
+        pController->findChild<QToolButton*>("buttonRecorder")->click();
+        EXPECT_EQ(frame.Recorder(), pRecorder);
+        EXPECT_EQ(pRecorder->parentWidget(), pController);
+        pController->reject();
+    });
+    Trigger(ID_LOOP_STATUS_CONTROLLER);
+    ASSERT_EQ(frame.Recorder(), pRecorder) << "it outlives the dialog";
+    EXPECT_EQ(pRecorder->parentWidget(), &frame);
+    EXPECT_TRUE(pRecorder->isVisible());
+    pRecorder->close();
 }
