@@ -41,7 +41,8 @@ CLaneDrawing DrawLane(const std::vector<CRecordedChange>& aChanges, const CChart
         const int nPixel = static_cast<int>(std::floor(scale.XOf(it->nTimeMs)));
         if (nPixel >= nLast)
             break;
-        const CIter itNext = FirstFrom(it, aChanges.end(), scale.TimeAt(nPixel + 1));
+        // The change itself belongs to its pixel however the time rounds.
+        const CIter itNext = FirstFrom(std::next(it), aChanges.end(), scale.TimeAt(nPixel + 1));
         AddSpan(drawing, nX, nPixel, eState);
         // The first states at the start are no change.
         if (itNext - it > 1)

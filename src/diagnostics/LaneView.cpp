@@ -362,8 +362,12 @@ void CLaneView::PaintLane(QPainter& painter, int nRow) const {
     painter.drawRects(aUnknown);
     painter.setPen(QPen(kInk, 1));
     painter.drawLines(aLines);
+    QVector<QRect> aBusy;
     for (int nX : drawing.anBusy)
-        painter.fillRect(QRect(nLeft + nX - 1, nHigh, 3, nLow - nHigh + 1), kInk);
+        aBusy << QRect(nLeft + nX - 1, nHigh, 3, nLow - nHigh + 1);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kInk);
+    painter.drawRects(aBusy);
     if (lane.eKind != ELaneKind::Forcing)
         return;
     painter.setBrush(kForcing);

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QTest>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -141,6 +143,23 @@ TEST(LaneSpans, ChangesInsideOnePixelMakeOneBusyMark) {
     EXPECT_LE(drawing.anBusy.size() + drawing.anEdges.size(), 1000u);
     EXPECT_GE(drawing.anBusy.size(), 990u);
     EXPECT_EQ(drawing.aSpans.back().nX1, 1000);
+}
+
+// Pixel edges that fall on a change's time whatever the rounding: every
+// change is drawn once, at its own pixel.
+TEST(LaneSpans, EveryChangeIsDrawnOnceAtAnyScale) {
+    std::vector<CRecordedChange> aChanges;
+    for (std::uint32_t n = 1; n <= 3000; ++n)
+        aChanges.push_back({n, n % 2 ? S::On : S::Off});
+    for (double fMsPerPixel : {0.1, 0.3, 0.7, 1.0 / 3, 3.3}) {
+        SCOPED_TRACE(fMsPerPixel);
+        const CLaneDrawing drawing = DrawLane(aChanges, Scale(1000, 3000, 0, fMsPerPixel), 3000);
+        std::vector<int> anMarks = drawing.anEdges;
+        anMarks.insert(anMarks.end(), drawing.anBusy.begin(), drawing.anBusy.end());
+        std::sort(anMarks.begin(), anMarks.end());
+        EXPECT_EQ(std::adjacent_find(anMarks.begin(), anMarks.end()), anMarks.end());
+        EXPECT_LE(anMarks.size(), 1000u);
+    }
 }
 
 namespace {
