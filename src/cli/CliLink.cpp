@@ -72,9 +72,18 @@ void CCliLink::OnLineError(short nEvent) {
     m_shell.Error(std::string(CSerialControl::EventText(nEvent)) + " on " + Utf8(DeviceName()));
 }
 
+void CCliLink::SetIdle(bool bIdle) {
+    m_bIdle = bIdle;
+    m_activity.start();
+}
+
 void CCliLink::OnWatchdog() {
     if (m_bTimedOut || !m_port.GetPortOpen())
         return;
+    if (m_bIdle) {
+        m_activity.start();
+        return;
+    }
     if (m_activity.elapsed() < m_request.nTimeoutSeconds * 1000LL)
         return;
     m_bTimedOut = true;

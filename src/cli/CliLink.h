@@ -36,6 +36,11 @@ public:
     // happened.
     bool ReportProblem();
     CControllerProtocol& Comm() { return m_comm; }
+    // While idle nothing is awaited from the controller: a silent line is
+    // not a time-out then (a recording waits for status lines that may not
+    // come). The time-out counts again from the end of idling.
+    void SetIdle(bool bIdle);
+    bool IsOpen() const { return m_port.GetPortOpen() && m_comm.GetPortOpen(); }
     QString DeviceName() const;
 
 private:
@@ -52,6 +57,7 @@ private:
     QElapsedTimer m_activity;
     bool m_bTimedOut = false;
     bool m_bLost = false;
+    bool m_bIdle = false;
     // The controller had begun an answer line when it went quiet.
     bool m_bPartialLine = false;
     std::set<short> m_anLineErrors;

@@ -4,6 +4,7 @@
 #include "cli/CliOffline.h"
 #include "cli/CliOptions.h"
 #include "cli/CliProgress.h"
+#include "cli/CliRecord.h"
 #include "cli/CliShell.h"
 
 #include <filesystem>
@@ -31,6 +32,7 @@ int Run(const std::vector<std::string>& astrArgs, std::ostream& out, std::ostrea
     std::string strLaunchDir = std::filesystem::current_path(error).string();
     CCliOffline files(shell, out, strLaunchDir);
     CCliProgress progress(err, bErrIsTerminal, request.bQuiet);
+    CCliRecord recording(request, shell, files, progress, out, fnErrorSource);
     CCliController controller(request, shell, files, progress, std::move(fnErrorSource));
     const std::string& strCommand = request.strCommand;
     if (strCommand == "show")
@@ -47,6 +49,10 @@ int Run(const std::vector<std::string>& astrArgs, std::ostream& out, std::ostrea
         return files.Diff(request);
     if (strCommand == "transfer")
         return controller.Transfer();
+    if (strCommand == "record")
+        return recording.Record();
+    if (strCommand == "why")
+        return recording.Why();
     if (strCommand == "retrieve")
         return controller.Retrieve();
     return controller.Verify();

@@ -19,7 +19,22 @@ struct CCommandSpec {
     bool bController;
     const char* szUsage;
     const char* szHelp;
+    // The options only this command takes.
+    const char* szOwnOptions = nullptr;
 };
+
+const char* const kRecordOptions =
+    "  --loops LIST    the loops to record, numbers 0 to 5 (\"0,1,2\"); default: the loops\n"
+    "                  of --system that have an equation, with TmrDone and TmrRun when\n"
+    "                  their channels are terms, else all six\n"
+    "  --system FILE   the system on the controller: it names the channels and the\n"
+    "                  recording keeps its file name and SHA-256\n"
+    "  --duration T    stop after T: seconds (90 or 90s), minutes (10m) or hours (8h);\n"
+    "                  without it, record until interrupted (Ctrl+C)\n";
+
+const char* const kWhyOptions =
+    "  --at TIME       the instant: seconds from the start (75.5) or the clock time\n"
+    "                  (12:03:14.250)\n";
 
 const char* const kDiffJson = "  --json          print {\"differences\": [{\"item\": ..., "
                               "\"left\": ..., \"right\": ...}, ...],\n"
@@ -64,6 +79,21 @@ const CCommandSpec kCommands[] = {
     {"verify", 1, false, false, kDiffJson, true, "verify FILE (--port N | --device PATH) [--json]",
      "Reads the whole system from the DVX CPU and lists where it differs from the file.\n"
      "Exit status 1 when they differ.\n"},
+    {"record", 1, false, false, nullptr, true,
+     "record (--port N | --device PATH) [--loops 0,1,2] [--system FILE] [--duration T] OUT.vcd",
+     "Switches on the status reports of the loops, records every change of their\n"
+     "channels as a Value Change Dump (OUT.vcd, read by logic analyzers and by Corvel)\n"
+     "until the duration ends or SIGINT or SIGTERM comes, switches the reports back off\n"
+     "and prints a summary. The file is written as it records and is readable at any\n"
+     "time. A status line takes about 46 ms at 9600 baud, so with n loops reporting each\n"
+     "is heard about every n x 46 ms; a drop-out shorter than that cannot be seen. The\n"
+     "time-out applies to answers to frames, not to a loop that stays quiet.\n",
+     kRecordOptions},
+    {"why", 3, false, false, nullptr, false, "why SYSTEM REC.vcd --at TIME CHANNEL",
+     "Says why a channel (\"Blue A3\") was on or off at an instant of a recording, with\n"
+     "the same rules as the logic explorer. A line on the error stream warns when the\n"
+     "recording was made with another system.\n",
+     kWhyOptions},
 };
 
 const CCommandSpec* FindCommand(const std::string& strName) {
@@ -104,6 +134,10 @@ struct COptionSet {
     QCommandLineOption port{"port", "", "N"};
     QCommandLineOption device{"device", "", "PATH"};
     QCommandLineOption timeout{"timeout", "", "S"};
+    QCommandLineOption loops{"loops", "", "LIST"};
+    QCommandLineOption system{"system", "", "FILE"};
+    QCommandLineOption duration{"duration", "", "T"};
+    QCommandLineOption at{"at", "", "TIME"};
 };
 
 // The option as it was typed: the parser names a short option by its letter
@@ -129,7 +163,8 @@ std::string ParseErrorText(const QCommandLineParser& parser,
                InputQuote::Cut(TypedOption(parser.unknownOptionNames().first(), astrArgs));
     if (!astrArgs.empty()) {
         const std::string& strLast = astrArgs.back();
-        for (const char* szOption : {"-o", "--port", "--device", "--timeout"})
+        for (const char* szOption :
+             {"-o", "--port", "--device", "--timeout", "--loops", "--system", "--duration", "--at"})
             if (strLast == szOption)
                 return strLast + " needs a value";
     }
@@ -160,6 +195,13 @@ bool CheckRequest(const CCliRequest& request, std::string& strError) {
         strError = strUsage;
         return false;
     }
+    const bool bRecordOptions =
+        !request.strLoops.empty() || !request.strSystem.empty() || !request.strDuration.empty();
+    if ((bRecordOptions && request.strCommand != "record") ||
+        (request.strAt.empty() != (request.strCommand != "why"))) {
+        strError = strUsage;
+        return false;
+    }
     if (pSpec->bController && (request.nPort != 0) == !request.strDevice.empty()) {
         strError = strUsage + " (give --port or --device, not both)";
         return false;
@@ -175,7 +217,8 @@ bool Parse(const std::vector<std::string>& astrArgs, CCliRequest& request, std::
     COptionSet options;
     QCommandLineParser parser;
     parser.addOptions({options.help, options.version, options.json, options.quiet, options.output,
-                       options.port, options.device, options.timeout});
+                       options.port, options.device, options.timeout, options.loops, options.system,
+                       options.duration, options.at});
     // Byte for byte, so a file name that is not UTF-8 comes through unchanged;
     // the option names are plain ASCII.
     QStringList astrArguments{QString::fromLatin1(kProgram)};
@@ -191,6 +234,10 @@ bool Parse(const std::vector<std::string>& astrArgs, CCliRequest& request, std::
     request.bQuiet = parser.isSet(options.quiet);
     request.strOutput = parser.value(options.output).toLatin1().toStdString();
     request.strDevice = parser.value(options.device).toLatin1().toStdString();
+    request.strLoops = parser.value(options.loops).toLatin1().toStdString();
+    request.strSystem = parser.value(options.system).toLatin1().toStdString();
+    request.strDuration = parser.value(options.duration).toLatin1().toStdString();
+    request.strAt = parser.value(options.at).toLatin1().toStdString();
     if (parser.isSet(options.port) &&
         !ParseNumber(parser.value(options.port).toLatin1().toStdString(), 1, 255, request.nPort)) {
         strError = "--port needs a port number from 1 to 255";
@@ -231,6 +278,8 @@ std::string HelpText(const std::string& strCommand) {
             strOptions += "  -o OUT          the file to write\n";
         if (pSpec->szJson)
             strOptions += pSpec->szJson;
+        if (pSpec->szOwnOptions)
+            strOptions += pSpec->szOwnOptions;
         if (pSpec->bController)
             strOptions += kControllerOptions;
         if (!strOptions.empty())

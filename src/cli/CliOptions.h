@@ -11,6 +11,13 @@ struct CCliRequest {
     int nPort = 0;
     std::string strDevice;
     int nTimeoutSeconds = 5;
+    // record: the loops ("0,1,2"), the system that names the channels and
+    // how long to record ("90", "90s", "10m", "8h"), as typed.
+    std::string strLoops;
+    std::string strSystem;
+    std::string strDuration;
+    // why: the instant, seconds from the start or a clock time.
+    std::string strAt;
     bool bJson = false;
     bool bQuiet = false;
     bool bHelp = false;

@@ -13,6 +13,8 @@ namespace {
 
 constexpr const char* kNotVcd = "it is not a Value Change Dump";
 constexpr const char* kNotCorvel = "it was not written by Corvel";
+// The end of the year 9999: later starts would overflow the clock.
+constexpr long long kLatestStartMs = 253402300799999;
 
 // Whitespace-separated words, one at a time, each with the line it is on.
 class CWords {
@@ -169,7 +171,7 @@ std::string ReadComment(const std::string& strComment, CRecording& recording,
             long long nMs = 0;
             std::string strValue;
             line >> strValue;
-            if (!Number(strValue, nMs))
+            if (!Number(strValue, nMs) || nMs < 0 || nMs > kLatestStartMs)
                 return kNotCorvel;
             header.tStart = std::chrono::system_clock::time_point(std::chrono::milliseconds(nMs));
         } else if (strKey == VcdFormat::kSystemKey || strKey == VcdFormat::kShaKey) {

@@ -69,3 +69,7 @@ target_sources(corvel_core PRIVATE
     diagnostics/RecordingCsv.h
     diagnostics/RecordingCsv.cpp
 )
+target_sources(corvel_serial PRIVATE
+    diagnostics/SystemDigest.h
+    diagnostics/SystemDigest.cpp
+)

@@ -5,6 +5,7 @@ target_sources(corvel_tests PRIVATE
     cli/test_cli_progress.cpp
     cli/test_cli_offline.cpp
     cli/test_cli_endtoend.cpp
+    cli/test_cli_record.cpp
 )
 target_link_libraries(corvel_tests PRIVATE corvel_cli_lib)
 target_compile_definitions(corvel_tests PRIVATE CORVEL_CLI_PATH="$<TARGET_FILE:corvel-cli>")

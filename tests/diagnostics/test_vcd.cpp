@@ -179,6 +179,9 @@ TEST(Vcd, RefusesWhatCorvelDidNotWriteWithOneReason) {
         {"an unknown code", replaced("1%\nx!\n#3000", "1%\nx?\n#3000"),
          "is not a change of a wire Corvel wrote"},
         {"another time scale", replaced("1 ms", "1 us"), "its time scale is not 1 ms"},
+        {"a start beyond the clock",
+         replaced("start-ms 1714557794250", "start-ms 9223372036854775807"),
+         "it was not written by Corvel"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.szName);
@@ -272,4 +275,20 @@ TEST(Vcd, SigrokAndGtkwaveReadTheFile) {
     ASSERT_TRUE(gtkwave.waitForFinished(60000));
     EXPECT_EQ(gtkwave.exitCode(), 0) << gtkwave.readAllStandardError().toStdString();
     EXPECT_GT(std::filesystem::file_size(strVcd.toStdString() + ".fst"), 0u);
+}
+
+// The fuzz target starts from these: they must be recordings Corvel reads.
+TEST(Vcd, TheFuzzSeedsAreRecordings) {
+    const std::filesystem::path folder =
+        std::filesystem::path(CORVEL_SOURCE_DIR) / "fuzz" / "seeds" / "fuzz_recording";
+    int nSeeds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        SCOPED_TRACE(entry.path().string());
+        CRecording rec;
+        CVcdReader reader;
+        EXPECT_TRUE(reader.ReadFile(entry.path().string(), rec)) << reader.Error();
+        EXPECT_EQ(rec.LaneCount(), 5);
+        ++nSeeds;
+    }
+    EXPECT_EQ(nSeeds, 2);
 }
