@@ -1,5 +1,6 @@
 #include "diagnostics/LinkRecordingSource.h"
 
+#include "diagnostics/SystemDigest.h"
 #include "model/System.h"
 
 namespace {
@@ -13,7 +14,8 @@ std::string CannotWrite(const std::string& strPath) {
 
 bool CLinkRecordingSource::Start(const CRecordLoopSet& abLoops, const std::string& strPath,
                                  std::string& strError) {
-    if (!m_sink.Open(strPath) || !m_recorder.Start(abLoops, m_sink, m_system.GetFilePath(), "")) {
+    if (!m_sink.Open(strPath) ||
+        !m_recorder.Start(abLoops, m_sink, m_system.GetFilePath(), SystemSha256(m_system))) {
         m_sink.Close();
         strError = CannotWrite(strPath);
         return false;

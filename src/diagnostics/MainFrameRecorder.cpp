@@ -4,6 +4,7 @@
 #include "diagnostics/LiveLogic.h"
 #include "diagnostics/RecorderWindow.h"
 #include "diagnostics/RecordingFile.h"
+#include "diagnostics/SystemDigest.h"
 #include "editors/ChannelPicker.h"
 #include "model/System.h"
 #include "moduletypes/ModuleTypes.h"
@@ -26,6 +27,7 @@ CRecorderWindow* CMainFrame::OpenRecorder(QWidget* pParent) {
             return picker.exec() == QDialog::Accepted;
         });
         m_pRecorder->SetFiles({RecordingFile::Read, RecordingFile::Write});
+        m_pRecorder->SetSystemSha256([this] { return SystemSha256(m_system); });
         ShareCommandKeys(*m_pRecorder);
     } else if (m_pRecorder->parentWidget() != pOwner) {
         m_pRecorder->setParent(pOwner, Qt::Window);
