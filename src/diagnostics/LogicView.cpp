@@ -107,6 +107,15 @@ void CLogicView::SetReadOnly(const std::string& strReason) {
     m_ui->buttonEdit->setVisible(false);
 }
 
+void CLogicView::SetReplay(CLogicReplay replay) {
+    m_replay = std::move(replay);
+    ReleaseAll();
+    SetReadOnly(kReplayText);
+    if (!m_replay.strWarning.empty())
+        m_ui->labelMode->setText(m_ui->labelMode->text() + "\n" + ToQString(m_replay.strWarning));
+    RefreshStates();
+}
+
 void CLogicView::ShowEditedEquation() {
     m_bEdited = true;
     Rebuild();
@@ -243,7 +252,11 @@ void CLogicView::FillDriven() {
 
 // --- live states ---
 
-CLogicFacts CLogicView::Facts() const { return m_pLive ? m_pLive->Facts() : CLogicFacts{}; }
+CLogicFacts CLogicView::Facts() const {
+    if (IsReplay())
+        return m_replay.fnFacts();
+    return m_pLive ? m_pLive->Facts() : CLogicFacts{};
+}
 
 void CLogicView::RefreshStates() {
     const CLogicFacts facts = Facts();
@@ -263,10 +276,11 @@ void CLogicView::RefreshStates() {
             *pItem, ColDrivenState,
             facts.State(static_cast<short>(pItem->data(ColDrivenChannel, kChannelRole).toInt())));
     }
-    const QString strLine =
-        m_pLive && m_pLive->IsPortOpen()
-            ? ToQString(CLogicExplanation(m_sys, *m_pGraph, facts).Line(m_nIndex))
-            : QString(kPortClosedText);
+    QString strLine = kPortClosedText;
+    if (IsReplay())
+        strLine = ToQString(m_replay.fnLine(*m_pGraph, facts, m_nIndex));
+    else if (m_pLive && m_pLive->IsPortOpen())
+        strLine = ToQString(CLogicExplanation(m_sys, *m_pGraph, facts).Line(m_nIndex));
     // Set only when it changes, so a selection or scrolling in it stays.
     if (ExplanationText() != strLine)
         m_ui->editExplanation->setPlainText(strLine);
@@ -326,7 +340,7 @@ QString CLogicView::GivesText(const CLogicEquation& equation, const CLogicFacts&
 // --- loops ---
 
 void CLogicView::Hold(short nIndex) {
-    if (!m_pLive || !CSystem::IsValidIndex(nIndex))
+    if (!m_pLive || IsReplay() || !CSystem::IsValidIndex(nIndex))
         return;
     m_holds.Hold(CSystem::LoopOf(nIndex));
 }

@@ -37,6 +37,20 @@ class CLogicView;
 // Opened where no editor is open, double click or Enter on a line edits
 // that line's equation; opened from a modal editor it is read-only and
 // says so.
+//
+// In replay mode it shows the states a recording holds at one instant
+// instead of live ones, read-only, and is refreshed by whoever moves the
+// instant.
+struct CLogicReplay {
+    // The recorded states at the instant.
+    std::function<CLogicFacts()> fnFacts;
+    // The explanation at the instant: "At 12:03:14.250, Blue A3 ... was off
+    // because ...".
+    std::function<std::string(const CLogicGraph&, const CLogicFacts&, short nIndex)> fnLine;
+    // Said above the tree, e.g. that the recording names another system.
+    std::string strWarning;
+};
+
 class CLogicView : public QDialog {
     Q_OBJECT
 public:
@@ -48,6 +62,7 @@ public:
     static constexpr const char* kEditableText =
         "Double click or Enter on a line edits its equation.";
     static constexpr const char* kPortClosedText = "The port is closed: the states are not known.";
+    static constexpr const char* kReplayText = "replaying a recording at the Recorder's cursor";
 
     // pLive may be null: the states are then unknown.
     CLogicView(CSystem& sys, CLiveLogic* pLive, short nIndex, QWidget* pParent = nullptr);
@@ -58,6 +73,9 @@ public:
     void SetEditor(std::function<void(QWidget*)> editor);
     // Read-only, with the reason shown ("Read only: ...").
     void SetReadOnly(const std::string& strReason);
+    // Replay mode: read-only, states from the replay, no loops held.
+    void SetReplay(CLogicReplay replay);
+    bool IsReplay() const { return static_cast<bool>(m_replay.fnFacts); }
     bool IsReadOnly() const { return !m_editor; }
 
     short Channel() const { return m_nIndex; }
@@ -105,6 +123,7 @@ private:
     std::vector<CLogicNode> m_aNodes;
     std::function<void(QWidget*)> m_editor;
     bool m_bEdited = false;
+    CLogicReplay m_replay;
     QTimer m_timer;
     CLoopHolds m_holds;
 };

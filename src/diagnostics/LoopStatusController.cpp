@@ -11,10 +11,12 @@
 #include "model/ShellServices.h"
 #include "model/System.h"
 #include "reports/WhereUsedDlg.h"
+#include "shell/CommandIds.h"
 #include "shell/FocusedButtonEnter.h"
 #include "shell/HelpRouter.h"
 #include "shell/MainFrame.h"
 #include "shell/Text.h"
+#include "shell/ToolbarIcons.h"
 
 #include "ui_LoopStatusController.h"
 
@@ -57,6 +59,7 @@ CLoopStatusController::CLoopStatusController(CSystem& system, CMainFrame& frame,
     m_ui->buttonEditor->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     m_ui->buttonWhereUsed->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     m_ui->buttonExplorer->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+    m_ui->buttonRecorder->setIcon(CToolbarIcons::ForCommand(ID_RECORDER_BUTTON));
     // Labels of up to 15 characters show whole.
     for (QLineEdit* pLabel : {m_ui->editModuleLabel, m_ui->editChannelLabel})
         pLabel->setMinimumWidth(pLabel->fontMetrics().horizontalAdvance(QString(17, 'n')));
@@ -79,6 +82,8 @@ CLoopStatusController::CLoopStatusController(CSystem& system, CMainFrame& frame,
             &CLoopStatusController::OnWhereUsedIcon);
     connect(m_ui->buttonExplorer, &QToolButton::clicked, this,
             &CLoopStatusController::OnExplorerIcon);
+    connect(m_ui->buttonRecorder, &QToolButton::clicked, this,
+            [this] { m_frame.OpenRecorder(this); });
     connect(m_ui->buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(m_ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
     CFocusedButtonEnter::Install(*this);

@@ -42,6 +42,7 @@ void CMainFrame::ShowLogicExplorer(short nIndex, QWidget* pParent,
 void CMainFrame::OnLoopStatusController() {
     CLoopStatusController dialog(m_system, *this, this);
     dialog.exec();
+    ReclaimRecorder();
 }
 
 void CMainFrame::MonitorLoopForController(short nLoop, bool bOn) {

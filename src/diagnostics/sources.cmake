@@ -16,6 +16,7 @@ target_sources(corvel_ui PRIVATE
     diagnostics/LoopStatusViewer.cpp
     diagnostics/LoopStatusViewer.ui
     diagnostics/MainFrameDiagnostics.cpp
+    diagnostics/MainFrameRecorder.cpp
     diagnostics/LogicLamp.h
     diagnostics/LogicLamp.cpp
     diagnostics/LogicView.h
@@ -25,6 +26,24 @@ target_sources(corvel_ui PRIVATE
     diagnostics/SideExplorer.cpp
     diagnostics/TermLamps.h
     diagnostics/TermLamps.cpp
+    diagnostics/ChartScale.h
+    diagnostics/ChartScale.cpp
+    diagnostics/ChartTimes.h
+    diagnostics/ChartTimes.cpp
+    diagnostics/LaneSpans.h
+    diagnostics/LaneSpans.cpp
+    diagnostics/LaneView.h
+    diagnostics/LaneView.cpp
+    diagnostics/RecordLoops.h
+    diagnostics/RecordLoops.cpp
+    diagnostics/RecordingSource.h
+    diagnostics/RecordingFile.h
+    diagnostics/RecordingFile.cpp
+    diagnostics/LinkRecordingSource.h
+    diagnostics/LinkRecordingSource.cpp
+    diagnostics/RecorderWindow.h
+    diagnostics/RecorderWindow.cpp
+    diagnostics/RecorderWindow.ui
 )
 target_sources(corvel_core PRIVATE
     diagnostics/LoopReports.h

@@ -3,6 +3,8 @@
 #include "controls/SerialControl.h"
 #include "diagnostics/LiveLogic.h"
 #include "diagnostics/LoopStatusViewer.h"
+#include "diagnostics/RecorderWindow.h"
+#include "diagnostics/RecordingSource.h"
 #include "editors/BooleanCommands.h"
 #include "editors/HiSpeedCommand.h"
 #include "editors/LabelCommands.h"
@@ -99,6 +101,8 @@ CMainFrame::~CMainFrame() {
     disconnect(m_pMdiArea, nullptr, this, nullptr);
     for (const QPointer<CLoopStatusViewer>& pViewer : m_apLoopStatus)
         delete pViewer.data();
+    // The Recorder ends its recording while the link it records is whole.
+    delete m_pRecorder.data();
     // Exit is refused while the port is open, but a window destroyed
     // otherwise must not leave the simulator running.
     if (IsSimulating()) {
@@ -189,9 +193,9 @@ void CMainFrame::CreateMenus() {
     pSetup->addAction(Action(ID_SLEEP_MODE));
     pSetup->addAction(Action(ID_HIGH_SPEED_CHANNELS));
     AddMenu(nullptr, "&Spreadsheet", {ID_FILE_NEW});
-    AddMenu(
-        nullptr, "&Diagnostic",
-        {ID_LOOP_STATUS_CONTROLLER, ID_LOOP_STATUS_VIEWER, ID_START_DVX_LINK, ID_STOP_DVX_LINK});
+    AddMenu(nullptr, "&Diagnostic",
+            {ID_LOOP_STATUS_CONTROLLER, ID_LOOP_STATUS_VIEWER, ID_RECORDER, ID_START_DVX_LINK,
+             ID_STOP_DVX_LINK});
     AddMenu(nullptr, "&Utility",
             {ID_CPU_PROCESSING_TIME, ID_SERIAL_VIEWER, ID_CHECK_SYSTEM, ID_SAVE_CURRENT_WORK});
     for (QAction* pTop : menuBar()->actions())
@@ -220,7 +224,8 @@ void CMainFrame::CreateToolBar() {
     for (int nId : {ID_FILE_PRINT, ID_APP_ABOUT, ID_CONTEXT_HELP})
         m_pToolBar->addAction(Action(nId));
     m_pToolBar->addSeparator();
-    for (int nId : {ID_BOOLEAN_EDITOR_BUTTON, ID_LOOP_CONTROLLER_BUTTON, ID_LOOP_VIEWER_BUTTON})
+    for (int nId : {ID_BOOLEAN_EDITOR_BUTTON, ID_LOOP_CONTROLLER_BUTTON, ID_LOOP_VIEWER_BUTTON,
+                    ID_RECORDER_BUTTON})
         m_pToolBar->addAction(Action(nId));
     QAction* pToggle = Action(ID_VIEW_TOOLBAR);
     pToggle->setChecked(true);
@@ -289,6 +294,8 @@ void CMainFrame::ConnectHandlers() {
         {ID_LOOP_STATUS_VIEWER, &CMainFrame::OnLoopStatusViewer},
         {ID_LOOP_VIEWER_BUTTON, &CMainFrame::OnLoopStatusViewer},
         {ID_UNDO_HISTORY, &CMainFrame::OnUndoHistory},
+        {ID_RECORDER, &CMainFrame::OnRecorder},
+        {ID_RECORDER_BUTTON, &CMainFrame::OnRecorder},
     };
     for (const auto& [nId, pHandler] : aHandlers)
         connect(Action(nId), &QAction::triggered, this, pHandler);

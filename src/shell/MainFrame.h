@@ -19,6 +19,8 @@ class CHelpWindow;
 class CLinkControl;
 class CLiveLogic;
 class CLoopStatusViewer;
+class CRecorderWindow;
+class CRecordingSource;
 class CModuleTypes;
 class CSerialControl;
 class CSettings;
@@ -238,6 +240,15 @@ public:
     // The logic explorer on a channel: editable (through the Boolean editor)
     // unless a reason for read-only is given.
     void ShowLogicExplorer(short nIndex, QWidget* pParent, const std::string& strReadOnlyReason);
+    // --- recorder ---
+    void OnRecorder();
+    // Opens the Recorder or brings it forward. Opened from a modal dialog
+    // (the loop status controller) it becomes that dialog's child, so it
+    // stays usable; ReclaimRecorder takes it back before the dialog goes,
+    // so a recording outlives the dialog.
+    CRecorderWindow* OpenRecorder(QWidget* pParent = nullptr);
+    void ReclaimRecorder();
+    CRecorderWindow* Recorder() const;
     // A state forced from a lamp: the link is paused twice first.
     void SendForcedChannelState(short nLoop, short nModule, short nChannel, int nState);
     bool SetBoolProcessor(bool bOn);
@@ -340,6 +351,8 @@ private:
     QPointer<CFindBox> m_pFind;
     QPointer<CLoopStatusViewer> m_apLoopStatus[6];
     QPointer<CLoopStatusViewer> m_pNewestLoopStatus;
+    QPointer<CRecorderWindow> m_pRecorder;
+    std::unique_ptr<CRecordingSource> m_pRecordingSource;
     std::unique_ptr<CFrameTransferHost> m_pTransferHost;
     std::unique_ptr<CTransferCommands> m_pTransfer;
     std::unique_ptr<CBooleanCommands> m_pBooleans;

@@ -241,6 +241,22 @@ void TurnArrow(QPainter& p, bool bMirrored) {
     p.drawPath(head);
 }
 
+// Two lanes of a timing chart: a band for on, a line for off, and the
+// recording dot.
+void Recorder(QPainter& p) {
+    p.setPen(Pen(kInk, 1.2));
+    p.setBrush(kGreen);
+    p.drawRect(QRectF(6.5, 4.5, 6, 5));
+    p.drawLine(QPointF(1.5, 9.5), QPointF(6.5, 9.5));
+    p.drawLine(QPointF(12.5, 9.5), QPointF(15.5, 9.5));
+    p.setBrush(kBlue);
+    p.drawRect(QRectF(1.5, 13.5, 4, 5));
+    p.drawLine(QPointF(5.5, 18.5), QPointF(12.5, 18.5));
+    p.setPen(Pen(kInk, 1));
+    p.setBrush(kRed);
+    p.drawEllipse(QPointF(18.5, 15.5), 4, 4);
+}
+
 } // namespace
 
 QIcon CToolbarIcons::ForCommand(int nId) {
@@ -273,6 +289,8 @@ QIcon CToolbarIcons::ForCommand(int nId) {
         return Draw(LoopController);
     case ID_LOOP_VIEWER_BUTTON:
         return Draw(LoopViewer);
+    case ID_RECORDER_BUTTON:
+        return Draw(Recorder);
     default:
         return {};
     }

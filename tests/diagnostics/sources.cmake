@@ -10,6 +10,8 @@ target_sources(corvel_tests PRIVATE
     diagnostics/test_logic_view_endtoend.cpp
     diagnostics/test_side_explorer.cpp
     diagnostics/test_lamp_atspi.cpp
+    diagnostics/test_lane_view.cpp
+    diagnostics/test_recorder_window.cpp
     diagnostics/test_recording.cpp
     diagnostics/test_recorded_facts.cpp
     diagnostics/test_vcd.cpp

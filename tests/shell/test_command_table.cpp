@@ -63,6 +63,8 @@ const ExpectedCommand kExpected[] = {
     {57600, "&Designer", "Launches the full spreadsheet designer", "Spreadsheet Designer"},
     {32821, "&Loop Status Controller", "", ""},
     {32822, "Loop &Status Viewer", "", ""},
+    {32832, "&Recorder",
+     "Records the loops' states and shows them as a timing chart, with why at any instant", ""},
     {32772, "&Start DVX link", "Initiates communication from DVX CPU to all modules", ""},
     {32773, "St&op DVX link", "Stops communication from DVX CPU to modules", ""},
     {32792, "CPU &processing time", "Retreives Boolean processor task execution time from CPU", ""},
@@ -83,6 +85,9 @@ const ExpectedCommand kExpected[] = {
     {32814, "Boolean Editor", "Editor for Boolean relationships.", "Boolean Editor"},
     {32823, "LOOP CONTROLLER", "", "LOOP CONTROLLER"},
     {32824, "LOOP VIEWER", "", "LOOP VIEWER"},
+    {32833, "RECORDER",
+     "Records the loops' states and shows them as a timing chart, with why at any instant",
+     "RECORDER"},
     {57601, "Open", "Open an existing document", "Open"},
     {57643, "&Undo", "Undo the last action", "Undo"},
     {57644, "&Redo", "Redo the previously undone action", "Redo"},
@@ -136,7 +141,8 @@ TEST_F(FrameTest, MenusHoldTheirItemsInOrder) {
         {{"DVX S&etup", "&Booleans"}, {"&Editor", "&Clear", "C&opy"}},
         {{"&Spreadsheet"}, {"&Designer"}},
         {{"&Diagnostic"},
-         {"&Loop Status Controller", "Loop &Status Viewer", "&Start DVX link", "St&op DVX link"}},
+         {"&Loop Status Controller", "Loop &Status Viewer", "&Recorder", "&Start DVX link",
+          "St&op DVX link"}},
         {{"&Utility"},
          {"CPU &processing time", "Serial &Viewer", "&Check system", "&Save current work"}},
     };
@@ -179,7 +185,7 @@ TEST_F(FrameTest, EveryCpuCommItemHasALetterOfItsOwn) {
     ExpectLettersOfTheirOwn(*pComm);
 }
 
-TEST_F(FrameTest, ToolbarHasFourteenButtonsWithIcons) {
+TEST_F(FrameTest, ToolbarHasFifteenButtonsWithIcons) {
     auto* pBar = frame.findChild<QToolBar*>("ToolBar");
     ASSERT_NE(nullptr, pBar);
     std::vector<int> anIds;
@@ -190,7 +196,7 @@ TEST_F(FrameTest, ToolbarHasFourteenButtonsWithIcons) {
         }
     }
     EXPECT_EQ((std::vector<int>{57600, 57603, 57635, 57634, 57637, 57643, 57644, 57636, 0, 57607,
-                                57664, 57669, 0, 32814, 32823, 32824}),
+                                57664, 57669, 0, 32814, 32823, 32824, 32833}),
               anIds);
 }
 

@@ -5,10 +5,13 @@
 #include "controls/Animation.h"
 #include "controls/LampColumn.h"
 #include "diagnostics/LampGrid.h"
+#include "diagnostics/LaneView.h"
 #include "diagnostics/LiveLogic.h"
 #include "diagnostics/LogicView.h"
 #include "diagnostics/LoopStatusController.h"
 #include "diagnostics/LoopStatusViewer.h"
+#include "diagnostics/RecorderWindow.h"
+#include "diagnostics/Recording.h"
 #include "editors/BooleanCopyDlg.h"
 #include "editors/BooleanEditor.h"
 #include "editors/ChannelLabelDlg.h"
@@ -208,6 +211,50 @@ Shot LogicView(CShotScene& s) {
     return ComposeWindows({{&view, {0, 0}}});
 }
 
+// A minute of a dome lamp that drops out once while the door stays open:
+// the door switch, the lamp, its delay timer, a forced state and a spell
+// with the Yellow loop not heard, the cursor on the drop-out.
+Shot Recorder(CShotScene& s) {
+    using S = ERecordedState;
+    auto pRec = std::make_unique<CRecording>();
+    pRec->Header().tStart = std::chrono::system_clock::now() - std::chrono::hours(1);
+    pRec->Header().anReportIntervalMs = {92, 93, 0, 0, 0, 0};
+    const CRecordedLane aLanes[] = {
+        {ELaneKind::Channel, 0, 2, "Blue A3", "DOME LAMP"},
+        {ELaneKind::Channel, 0, 10, "Blue B1", "DOOR SW"},
+        {ELaneKind::Channel, 0, 11, "Blue B2", "IGNITION"},
+        {ELaneKind::Channel, 1, 4, "Yellow A5", "DOOR OPEN"},
+        {ELaneKind::Forcing, -1, -1, "Forced", ""},
+        {ELaneKind::LoopUnheard, 1, -1, "Yellow unheard", ""},
+    };
+    for (const CRecordedLane& lane : aLanes)
+        pRec->AddLane(lane);
+    const std::vector<std::pair<std::uint32_t, S>> aaChanges[] = {
+        {{0, S::Off}, {4100, S::On}, {21300, S::Off}, {21400, S::On}, {38200, S::Off}},
+        {{0, S::Off}, {4000, S::On}, {38100, S::Off}},
+        {{0, S::Unknown}, {90, S::On}, {47000, S::Off}},
+        {{0, S::Unknown},
+         {180, S::Off},
+         {4050, S::On},
+         {30000, S::Unknown},
+         {33000, S::On},
+         {38150, S::Off}},
+        {{0, S::Off}, {50000, S::On}, {50100, S::Off}},
+        {{0, S::Off}, {30000, S::On}, {33000, S::Off}},
+    };
+    for (int nLane = 0; nLane < 6; ++nLane)
+        for (const auto& [nTime, eState] : aaChanges[nLane])
+            pRec->Append(nLane, nTime, eState);
+    pRec->SetEnd(60000);
+    auto pWindow = std::make_unique<CRecorderWindow>(s.sys, nullptr);
+    pWindow->resize(1100, 560);
+    pWindow->ShowRecording(std::move(pRec));
+    pWindow->Chart().SetLanes({0, 1, 2, 3, 4, 5});
+    pWindow->Chart().SelectRow(0);
+    pWindow->Chart().SetCursorMs(21350);
+    return pWindow;
+}
+
 // Every look a lamp can have, in every loop's colour: on and off in modules
 // A and B, stored on and off but not reported in C and D, forced on and off
 // in E and F, and the chosen lamp B5.
@@ -312,6 +359,7 @@ const std::vector<CShot>& AllShots() {
          [](CShotScene& s) -> Shot { return std::make_unique<CBooleanCopyDlg>(s.sys, s.types); }},
         {"LoopStatusController", LoopController},
         {"LogicView", LogicView},
+        {"RecorderWindow", Recorder},
         {"LoopStatusViewer", LoopViewers},
         {"LampStates", LampStates},
         {"CompareDlg", Compare},
