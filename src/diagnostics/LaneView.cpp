@@ -44,17 +44,6 @@ QColor BandColour(const CRecordedLane& lane) {
     }
 }
 
-const char* StateWord(ERecordedState eState) {
-    switch (eState) {
-    case ERecordedState::On:
-        return "on";
-    case ERecordedState::Off:
-        return "off";
-    default:
-        return "unknown";
-    }
-}
-
 } // namespace
 
 CLaneView::CLaneView(QWidget* pParent) : QWidget(pParent) {
@@ -257,7 +246,7 @@ QString CLaneView::LaneName(int nLane) const {
 }
 
 QString CLaneView::StateText(int nLane) const {
-    return StateWord(m_pRecording->StateAt(nLane, m_nCursorMs));
+    return RecordedStateWord(m_pRecording->StateAt(nLane, m_nCursorMs));
 }
 
 QString CLaneView::StatesAtCursor() const {

@@ -128,14 +128,8 @@ void CRecorderWindow::OnRecord() {
         Tell(kNoPortText);
         return;
     }
-    CFileDialogRequest request;
-    request.bOpen = false;
-    request.strDefExt = "vcd";
-    request.strFileName = "recording.vcd";
-    request.strFilter = kFilter;
-    request.nFlags = kFileHideReadOnly | kFileOverwritePrompt;
     std::string strPath;
-    if (!m_system.Shell().AskFileName(request, strPath))
+    if (!AskWhereToSave(kFilter, strPath))
         return;
     std::string strError;
     if (!m_pSource->Start(abLoops, strPath, strError)) {
@@ -203,17 +197,21 @@ void CRecorderWindow::OnOpen() {
     ShowRecording(std::move(pRecording));
 }
 
-void CRecorderWindow::OnSaveAs() {
-    if (IsRecording() || !Shown() || !m_files.fnWrite)
-        return;
+bool CRecorderWindow::AskWhereToSave(const char* szFilter, std::string& strPath) {
     CFileDialogRequest request;
     request.bOpen = false;
     request.strDefExt = "vcd";
     request.strFileName = "recording.vcd";
-    request.strFilter = kSaveFilter;
+    request.strFilter = szFilter;
     request.nFlags = kFileHideReadOnly | kFileOverwritePrompt;
+    return m_system.Shell().AskFileName(request, strPath);
+}
+
+void CRecorderWindow::OnSaveAs() {
+    if (IsRecording() || !Shown() || !m_files.fnWrite)
+        return;
     std::string strPath;
-    if (!m_system.Shell().AskFileName(request, strPath))
+    if (!AskWhereToSave(kSaveFilter, strPath))
         return;
     std::string strError;
     if (!m_files.fnWrite(strPath, *Shown(), strError))

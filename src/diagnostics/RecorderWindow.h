@@ -108,6 +108,8 @@ private:
     void UpdateExplorer();
     short SelectedChannel() const;
     void Tell(const std::string& strText);
+    // The file a recording is written to, asked with the given filter.
+    bool AskWhereToSave(const char* szFilter, std::string& strPath);
     std::string SystemWarning() const;
 
     CSystem& m_system;

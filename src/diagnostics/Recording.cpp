@@ -88,3 +88,14 @@ int CRecording::LaneOf(ELaneKind eKind, short nLoop, short nChannel) const {
     }
     return kNoLane;
 }
+
+const char* RecordedStateWord(ERecordedState eState) {
+    switch (eState) {
+    case ERecordedState::On:
+        return "on";
+    case ERecordedState::Off:
+        return "off";
+    default:
+        return "unknown";
+    }
+}

@@ -9,6 +9,9 @@
 
 enum class ERecordedState : std::uint8_t { Off, On, Unknown };
 
+// "on", "off" or "unknown", as the chart and the .csv export say it.
+const char* RecordedStateWord(ERecordedState eState);
+
 // What a lane of a recording shows: a channel's state, or one of the
 // markers that explain a channel's state without being one (a state forced
 // from Corvel, the Boolean processor switched off, a loop not heard).

@@ -19,17 +19,6 @@ std::string Quoted(const std::string& strText) {
     return strOut + "\"";
 }
 
-const char* StateWord(ERecordedState eState) {
-    switch (eState) {
-    case ERecordedState::On:
-        return "on";
-    case ERecordedState::Off:
-        return "off";
-    default:
-        return "unknown";
-    }
-}
-
 } // namespace
 
 namespace RecordingCsv {
@@ -53,7 +42,8 @@ std::string Text(const CRecording& recording) {
         char szTime[32];
         std::snprintf(szTime, sizeof szTime, "%u.%03u", row.nTimeMs / 1000, row.nTimeMs % 1000);
         strText += std::string(szTime) + "," + Quoted(CodePage::ToUtf8(lane.strDesignation)) + "," +
-                   Quoted(CodePage::ToUtf8(lane.strLabel)) + "," + StateWord(row.eState) + "\n";
+                   Quoted(CodePage::ToUtf8(lane.strLabel)) + "," + RecordedStateWord(row.eState) +
+                   "\n";
     }
     return strText;
 }
