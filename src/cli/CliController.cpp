@@ -12,7 +12,7 @@ int CCliController::Transfer() {
     if (!pSystem)
         return kExitFile;
     m_progress.Start("transfer");
-    CCliLink link(*pSystem, m_shell, m_request, ProgressShown(), ErrorSource());
+    CCliLink link(*pSystem, m_shell, m_request, m_progress.Shown(), ErrorSource());
     if (!link.Open())
         return kExitController;
     m_shell.SetEcho(false);
@@ -59,15 +59,9 @@ int CCliController::Verify() {
         m_request.bJson);
 }
 
-CCliLink::ProgressFn CCliController::ProgressShown() {
-    return [this](int nDone, int nTotal, std::chrono::milliseconds timeLeft) {
-        m_progress.Show(nDone, nTotal, timeLeft);
-    };
-}
-
 int CCliController::ReadController(const char* szWhat, CSystem& record, CSystem& target) {
     m_progress.Start(szWhat);
-    CCliLink link(record, m_shell, m_request, ProgressShown(), ErrorSource());
+    CCliLink link(record, m_shell, m_request, m_progress.Shown(), ErrorSource());
     if (!link.Open())
         return kExitController;
     m_shell.SetEcho(false);

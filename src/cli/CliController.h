@@ -39,7 +39,6 @@ private:
     // arrived whole, otherwise the problem is told and the exit status
     // returned.
     int ReadController(const char* szWhat, CSystem& record, CSystem& target);
-    CCliLink::ProgressFn ProgressShown();
 
     const CCliRequest& m_request;
     CCliShell& m_shell;

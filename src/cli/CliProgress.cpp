@@ -66,3 +66,9 @@ std::string CCliProgress::Text(int nDone, int nTotal, std::chrono::milliseconds 
     std::snprintf(szLeft, sizeof szLeft, ", about %lld:%02lld left", nLeft / 60, nLeft % 60);
     return strText + szLeft;
 }
+
+std::function<void(int, int, std::chrono::milliseconds)> CCliProgress::Shown() {
+    return [this](int nDone, int nTotal, std::chrono::milliseconds timeLeft) {
+        Show(nDone, nTotal, timeLeft);
+    };
+}

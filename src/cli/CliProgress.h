@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -18,6 +19,8 @@ public:
     void Start(const std::string& strWhat);
     // The protocol object's figures after a frame.
     void Show(int nDone, int nTotal, std::chrono::milliseconds timeLeft);
+    // Show as a function, for the link to call after each frame.
+    std::function<void(int, int, std::chrono::milliseconds)> Shown();
     // Ends the line; the last figures are printed once more.
     void Finish();
 

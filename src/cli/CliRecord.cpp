@@ -147,10 +147,7 @@ int CCliRecord::Record() {
         return kExitFile;
     }
 
-    auto fnProgress = [this](int nDone, int nTotal, std::chrono::milliseconds timeLeft) {
-        m_progress.Show(nDone, nTotal, timeLeft);
-    };
-    CCliLink link(*pSystem, m_shell, m_request, fnProgress,
+    CCliLink link(*pSystem, m_shell, m_request, m_progress.Shown(),
                   m_fnErrorSource ? m_fnErrorSource() : nullptr);
     if (!link.Open())
         return kExitController;
