@@ -4,7 +4,9 @@
 
 class CSystem;
 
-// The SHA-256 of a system's text form (the bytes of its .json), lower-case
-// hex: a recording names the system it was made with by it, so a replay
-// can tell whether the system in memory is the same.
+// The SHA-256 of a system's text form without its states, path and current
+// channel, lower-case hex: a recording names the system it was made with by
+// it, so a replay can tell whether the system in memory is the same. The
+// whole text would differ as soon as a status line changed a state or the
+// system was saved elsewhere.
 std::string SystemSha256(const CSystem& system);

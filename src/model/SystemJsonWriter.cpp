@@ -102,14 +102,16 @@ Json ReservedFields(const CChannelRecord& record) {
     return reserved;
 }
 
-Json Channel(const CSystem& system, short nLoop, short nModule, short nChannel) {
+Json Channel(const CSystem& system, CSystemJsonWriter::EContent content, short nLoop, short nModule,
+             short nChannel) {
     const short nIndex = CSystem::MakeIndex(nLoop, nModule, nChannel);
     const CChannelRecord& record = system.Channel(nModule, nChannel, nLoop);
     Json channel = {{"channel", ChannelNames::Channel(nIndex)}};
     const std::string& strLabel = system.StoredChannelLabel(nModule, nChannel, nLoop);
     if (strLabel != CSystem::DefaultChannelLabel(nModule, nChannel, nLoop))
         channel["label"] = Text(strLabel);
-    AddNumber(channel, "state", system.GetChannelStateAt(nModule, nChannel, nLoop));
+    if (content == CSystemJsonWriter::EContent::Whole)
+        AddNumber(channel, "state", system.GetChannelStateAt(nModule, nChannel, nLoop));
     AddNumber(channel, "reserved", system.GetChannelReserved(nIndex));
     AddFlag(channel, "output", record.m_bOutput);
     AddFlag(channel, "momentaryLatch", record.m_bMomentaryLatch);
@@ -123,12 +125,12 @@ Json Channel(const CSystem& system, short nLoop, short nModule, short nChannel) 
     return channel;
 }
 
-Json Channels(const CSystem& system) {
+Json Channels(const CSystem& system, CSystemJsonWriter::EContent content) {
     Json channels = Json::array();
     for (short nLoop = 0; nLoop < CSystem::kLoops; ++nLoop)
         for (short nModule = 0; nModule < CSystem::kModulesPerLoop; ++nModule)
             for (short nChannel = 0; nChannel < CSystem::kChannelsPerModule; ++nChannel) {
-                Json channel = Channel(system, nLoop, nModule, nChannel);
+                Json channel = Channel(system, content, nLoop, nModule, nChannel);
                 if (channel.size() > 1)
                     channels.push_back(std::move(channel));
             }
@@ -176,7 +178,7 @@ Json HiSpeedPairs(const CSystem& system) {
 
 } // namespace
 
-std::string CSystemJsonWriter::Write(const CSystem& system) {
+std::string CSystemJsonWriter::Write(const CSystem& system, EContent content) {
     Json labels = Json::array();
     for (short nLabel = 0; nLabel < CSystem::kSysLabels; ++nLabel)
         labels.push_back(Text(system.GetSysLabel(nLabel)));
@@ -195,7 +197,10 @@ std::string CSystemJsonWriter::Write(const CSystem& system) {
         {"currentChannel", system.GetCurChannel()},
         {"timers", Timers(system)},
         {"modules", Modules(system)},
-        {"channels", Channels(system)},
+        {"channels", Channels(system, content)},
     };
+    if (content == EContent::Design)
+        for (const char* szKey : {"filePath", "currentModule", "currentChannel"})
+            root.erase(szKey);
     return root.dump(2) + "\n";
 }

@@ -11,5 +11,11 @@ class CSystem;
 // one line of a diff.
 class CSystemJsonWriter {
 public:
-    static std::string Write(const CSystem& system);
+    // Whole: every stored field. Design: without what changes as the system
+    // is used rather than designed (the channels' last reported states, the
+    // file's path and the current module and channel), so one system gives
+    // one text wherever it is stored and whatever the controller reported.
+    enum class EContent { Whole, Design };
+
+    static std::string Write(const CSystem& system, EContent content = EContent::Whole);
 };
