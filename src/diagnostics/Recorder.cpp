@@ -245,6 +245,7 @@ void CRecorder::Tick() {
             Unheard(nLoop, static_cast<std::uint32_t>(std::max<long long>(nMissedMs.count(), 0)));
         }
     }
+    m_recording.Header().anReportIntervalMs = ReportIntervals();
     FlushIfDue(false);
 }
 

@@ -49,8 +49,9 @@ public:
     bool Start(const CLoops& abLoops, CRecordingSink& sink, const std::string& strSystemFile,
                const std::string& strSystemSha256);
     // Call often (a few times a second): finds loops gone silent, asks for
-    // reports again after the port reopened and writes the changes to the
-    // file at least once a second.
+    // reports again after the port reopened, brings the header's measured
+    // report intervals up to date and writes the changes to the file at
+    // least once a second.
     void Tick();
     // Stamps the end, writes the measured report intervals and gives the
     // loops' reports back; false when the file could not be finished.

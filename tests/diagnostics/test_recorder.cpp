@@ -90,6 +90,8 @@ TEST_F(RecorderTest, KeepsChangesMarkersAndUnheardSpans) {
     EXPECT_EQ(rec.StateAt(nUnheard, 100), S::Off);
     EXPECT_EQ(recorder.Lines(0), 3);
     EXPECT_EQ(recorder.ReportIntervalMs(0), 46u);
+    recorder.Tick();
+    EXPECT_EQ(rec.Header().anReportIntervalMs[0], 46u) << "the window shows it while recording";
 
     // Forced on from Corvel, reported on, then taken back by the controller.
     At(300);
