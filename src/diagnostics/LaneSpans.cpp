@@ -24,6 +24,23 @@ void AddSpan(CLaneDrawing& drawing, int nX0, int nX1, ERecordedState eState) {
     drawing.aSpans.push_back({nX0, nX1, eState});
 }
 
+// Whether the pixels [nX0, nX1) lie inside one run; the ranges asked for
+// must come in order, as the runs do.
+class CRunCover {
+public:
+    explicit CRunCover(const std::vector<CBusyRun>& aRuns)
+        : m_it(aRuns.begin()), m_end(aRuns.end()) {}
+    bool Covers(int nX0, int nX1) {
+        while (m_it != m_end && m_it->nX1 < nX1)
+            ++m_it;
+        return m_it != m_end && m_it->nX0 <= nX0;
+    }
+
+private:
+    std::vector<CBusyRun>::const_iterator m_it;
+    std::vector<CBusyRun>::const_iterator m_end;
+};
+
 } // namespace
 
 CLaneDrawing DrawLane(const std::vector<CRecordedChange>& aChanges, const CChartScale& scale,
@@ -55,4 +72,20 @@ CLaneDrawing DrawLane(const std::vector<CRecordedChange>& aChanges, const CChart
     }
     AddSpan(drawing, nX, nLast, eState);
     return drawing;
+}
+
+std::vector<CBusyRun> HideUnderBusy(CLaneDrawing& drawing, int nReach) {
+    std::vector<CBusyRun> aRuns;
+    for (int nX : drawing.anBusy) {
+        if (!aRuns.empty() && nX - nReach <= aRuns.back().nX1)
+            aRuns.back().nX1 = nX + nReach + 1;
+        else
+            aRuns.push_back({nX - nReach, nX + nReach + 1});
+    }
+    CRunCover spanCover(aRuns);
+    std::erase_if(drawing.aSpans,
+                  [&](const CLaneSpan& span) { return spanCover.Covers(span.nX0, span.nX1 + 1); });
+    CRunCover edgeCover(aRuns);
+    std::erase_if(drawing.anEdges, [&](int nX) { return edgeCover.Covers(nX, nX + 1); });
+    return aRuns;
 }

@@ -23,7 +23,20 @@ struct CLaneDrawing {
     std::vector<int> anBusy;
 };
 
+// A block of busy marks drawn as one: pixels [nX0, nX1).
+struct CBusyRun {
+    int nX0;
+    int nX1;
+};
+
 // The lane's changes over the scale's width; nothing past the recording's
 // end, which the last state lasts until.
 CLaneDrawing DrawLane(const std::vector<CRecordedChange>& aChanges, const CChartScale& scale,
                       std::uint32_t nEndMs);
+
+// Busy marks are drawn nReach pixels either side of their own pixel, over
+// the band's whole height. Marks whose blocks touch become one run, and the
+// spans (a band or line from nX0 to nX1, both ends drawn) and edges that a
+// run hides wholly are dropped: zoomed out over a dense lane, the chart
+// draws a few blocks and what shows between them, not a shape a pixel.
+std::vector<CBusyRun> HideUnderBusy(CLaneDrawing& drawing, int nReach);

@@ -314,55 +314,54 @@ void CLaneView::PaintAxis(QPainter& painter) const {
     painter.restore();
 }
 
-void CLaneView::PaintLane(QPainter& painter, int nRow) const {
+void CLaneView::PaintLane(QPainter& painter, int nRow) {
     const int nLane = m_anLanes[nRow];
     const CRecordedLane& lane = m_pRecording->Lanes()[nLane];
-    const int nTop = AxisHeight() + (nRow - m_nTopRow) * LaneHeight();
-    const int nLeft = LabelWidth();
-    const int nHigh = nTop + 4;
-    const int nLow = nTop + LaneHeight() - 5;
+    const QRect area(LabelWidth(), AxisHeight() + (nRow - m_nTopRow) * LaneHeight(),
+                     width() - LabelWidth(), LaneHeight());
     if (nRow == m_nSelected)
-        painter.fillRect(QRect(nLeft, nTop, width() - nLeft, LaneHeight()),
-                         palette().alternateBase());
-    const CLaneDrawing drawing =
-        DrawLane(m_pRecording->Changes(nLane), m_scale, m_pRecording->EndMs());
-    QVector<QRect> aOn;
+        painter.fillRect(area, palette().alternateBase());
+    CLaneDrawing drawing = DrawLane(m_pRecording->Changes(nLane), m_scale, m_pRecording->EndMs());
+    const std::vector<int> anForcedAt =
+        lane.eKind == ELaneKind::Forcing ? drawing.anEdges : std::vector<int>();
+    const std::vector<CBusyRun> aBusy = HideUnderBusy(drawing, 1);
+    // The strip's own coordinates: the band from nHigh to nLow.
+    const int nHigh = 4;
+    const int nLow = LaneHeight() - 5;
+    const QColor band = BandColour(lane);
+    const bool bHatchedBand = lane.eKind == ELaneKind::LoopUnheard;
+    QVector<QRect> aHatched;
     QVector<QRect> aUnknown;
-    QVector<QLine> aLines;
+    m_strip.Begin(area.size(), devicePixelRatioF());
     for (const CLaneSpan& span : drawing.aSpans) {
-        const int nX0 = nLeft + span.nX0;
-        const int nX1 = nLeft + span.nX1;
+        const QRect spanBand(span.nX0, nHigh, span.nX1 - span.nX0, nLow - nHigh);
         if (span.eState == ERecordedState::On) {
-            aOn << QRect(nX0, nHigh, nX1 - nX0, nLow - nHigh);
-            aLines << QLine(nX0, nHigh, nX1, nHigh);
+            if (bHatchedBand)
+                aHatched << spanBand.translated(area.topLeft());
+            else
+                m_strip.Fill(spanBand, band);
+            m_strip.Fill(QRect(span.nX0, nHigh, span.nX1 - span.nX0 + 1, 1), kInk);
         } else if (span.eState == ERecordedState::Off) {
-            aLines << QLine(nX0, nLow, nX1, nLow);
+            m_strip.Fill(QRect(span.nX0, nLow, span.nX1 - span.nX0 + 1, 1), kInk);
         } else {
-            aUnknown << QRect(nX0, nHigh, nX1 - nX0, nLow - nHigh);
+            aUnknown << spanBand.translated(area.topLeft());
         }
     }
     for (int nX : drawing.anEdges)
-        aLines << QLine(nLeft + nX, nHigh, nLeft + nX, nLow);
-    const QColor band = BandColour(lane);
+        m_strip.Fill(QRect(nX, nHigh, 1, nLow - nHigh + 1), kInk);
+    for (const CBusyRun& run : aBusy)
+        m_strip.Fill(QRect(run.nX0, nHigh, run.nX1 - run.nX0, nLow - nHigh + 1), kInk);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(lane.eKind == ELaneKind::LoopUnheard ? QBrush(band, Qt::BDiagPattern) : band);
-    painter.drawRects(aOn);
+    painter.setBrush(QBrush(band, Qt::BDiagPattern));
+    painter.drawRects(aHatched);
     painter.setBrush(QBrush(kUnknown, Qt::BDiagPattern));
     painter.drawRects(aUnknown);
-    painter.setPen(QPen(kInk, 1));
-    painter.drawLines(aLines);
-    QVector<QRect> aBusy;
-    for (int nX : drawing.anBusy)
-        aBusy << QRect(nLeft + nX - 1, nHigh, 3, nLow - nHigh + 1);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(kInk);
-    painter.drawRects(aBusy);
-    if (lane.eKind != ELaneKind::Forcing)
-        return;
+    painter.drawImage(area.topLeft(), m_strip.Image());
     painter.setBrush(kForcing);
-    for (int nX : drawing.anEdges) {
+    for (int nX : anForcedAt) {
+        const int nX0 = area.left() + nX;
         const QPoint aTriangle[] = {
-            {nLeft + nX - 4, nTop}, {nLeft + nX + 4, nTop}, {nLeft + nX, nTop + 6}};
+            {nX0 - 4, area.top()}, {nX0 + 4, area.top()}, {nX0, area.top() + 6}};
         painter.drawPolygon(aTriangle, 3);
     }
 }

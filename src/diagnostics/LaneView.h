@@ -1,6 +1,7 @@
 #pragma once
 
 #include "diagnostics/ChartScale.h"
+#include "diagnostics/LaneStrip.h"
 
 #include <QWidget>
 
@@ -95,7 +96,7 @@ protected:
 
 private:
     void PaintAxis(class QPainter& painter) const;
-    void PaintLane(QPainter& painter, int nRow) const;
+    void PaintLane(QPainter& painter, int nRow);
     void PaintLabel(QPainter& painter, int nRow) const;
     void PaintCursor(QPainter& painter) const;
     void UpdateScaleWidth();
@@ -113,6 +114,8 @@ private:
     int m_nSelected = -1;
     int m_nTopRow = 0;
     bool m_bFollow = false;
+    // Reused by each lane as it is painted.
+    CLaneStrip m_strip;
     // A press becomes a drag once the pointer has moved a few pixels.
     QPoint m_pressAt;
     double m_fDragX = 0;

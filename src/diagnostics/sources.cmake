@@ -32,6 +32,8 @@ target_sources(corvel_ui PRIVATE
     diagnostics/ChartTimes.cpp
     diagnostics/LaneSpans.h
     diagnostics/LaneSpans.cpp
+    diagnostics/LaneStrip.h
+    diagnostics/LaneStrip.cpp
     diagnostics/LaneView.h
     diagnostics/LaneView.cpp
     diagnostics/RecordLoops.h

@@ -16,6 +16,8 @@ target_sources(corvel_tests PRIVATE
     diagnostics/test_recorded_facts.cpp
     diagnostics/test_vcd.cpp
     diagnostics/test_recorder.cpp
+    diagnostics/test_recorder_endtoend.cpp
+    diagnostics/test_system_digest.cpp
 )
 add_executable(lamp_probe diagnostics/LampProbe.cpp)
 target_link_libraries(lamp_probe PRIVATE corvel_ui)

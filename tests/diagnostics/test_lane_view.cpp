@@ -145,6 +145,28 @@ TEST(LaneSpans, ChangesInsideOnePixelMakeOneBusyMark) {
     EXPECT_EQ(drawing.aSpans.back().nX1, 1000);
 }
 
+// Busy marks drawn a pixel either side make blocks; what a block covers
+// wholly is not drawn under it, and what shows beside it still is.
+TEST(LaneSpans, BusyBlocksHideWhatTheyCoverOnly) {
+    CLaneDrawing drawing;
+    drawing.anBusy = {5, 6, 7, 12, 14, 30};
+    drawing.aSpans = {{0, 4, S::Off},   {4, 5, S::On},   {5, 7, S::Off},   {7, 12, S::On},
+                      {12, 14, S::Off}, {14, 15, S::On}, {15, 30, S::Off}, {30, 40, S::On}};
+    drawing.anEdges = {4, 8, 15, 20};
+    const std::vector<CBusyRun> aRuns = HideUnderBusy(drawing, 1);
+    std::vector<std::pair<int, int>> aBlocks;
+    for (const CBusyRun& run : aRuns)
+        aBlocks.emplace_back(run.nX0, run.nX1);
+    EXPECT_EQ(aBlocks, (std::vector<std::pair<int, int>>{{4, 9}, {11, 16}, {29, 32}}));
+    std::vector<std::pair<int, int>> aShown;
+    for (const CLaneSpan& span : drawing.aSpans)
+        aShown.emplace_back(span.nX0, span.nX1);
+    // A span's line reaches its end pixel: 7 to 12 ends outside the block,
+    // 14 to 15 inside, 15 to 30 sticks out on both sides.
+    EXPECT_EQ(aShown, (std::vector<std::pair<int, int>>{{0, 4}, {7, 12}, {15, 30}, {30, 40}}));
+    EXPECT_EQ(drawing.anEdges, (std::vector<int>{20}));
+}
+
 // Pixel edges that fall on a change's time whatever the rounding: every
 // change is drawn once, at its own pixel.
 TEST(LaneSpans, EveryChangeIsDrawnOnceAtAnyScale) {
