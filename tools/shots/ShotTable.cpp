@@ -12,6 +12,7 @@
 #include "diagnostics/LoopStatusViewer.h"
 #include "diagnostics/RecorderWindow.h"
 #include "diagnostics/Recording.h"
+#include "diagnostics/RecordingFile.h"
 #include "editors/BooleanCopyDlg.h"
 #include "editors/BooleanEditor.h"
 #include "editors/ChannelLabelDlg.h"
@@ -211,47 +212,35 @@ Shot LogicView(CShotScene& s) {
     return ComposeWindows({{&view, {0, 0}}});
 }
 
-// A minute of a dome lamp that drops out once while the door stays open:
-// the door switch, the lamp, its delay timer, a forced state and a spell
-// with the Yellow loop not heard, the cursor on the drop-out.
+// A minute recorded from dvxsim (tools/shots/record-dome-lamp.sh): the
+// dome lamp drops out with its worn door switch while the door-open sensor
+// says the door stayed open; the cursor stands in the drop-out.
 Shot Recorder(CShotScene& s) {
-    using S = ERecordedState;
     auto pRec = std::make_unique<CRecording>();
-    pRec->Header().tStart = std::chrono::system_clock::now() - std::chrono::hours(1);
-    pRec->Header().anReportIntervalMs = {92, 93, 0, 0, 0, 0};
-    const CRecordedLane aLanes[] = {
-        {ELaneKind::Channel, 0, 2, "Blue A3", "DOME LAMP"},
-        {ELaneKind::Channel, 0, 10, "Blue B1", "DOOR SW"},
-        {ELaneKind::Channel, 0, 11, "Blue B2", "IGNITION"},
-        {ELaneKind::Channel, 1, 4, "Yellow A5", "DOOR OPEN"},
-        {ELaneKind::Forcing, -1, -1, "Forced", ""},
-        {ELaneKind::LoopUnheard, 1, -1, "Yellow unheard", ""},
-    };
-    for (const CRecordedLane& lane : aLanes)
-        pRec->AddLane(lane);
-    const std::vector<std::pair<std::uint32_t, S>> aaChanges[] = {
-        {{0, S::Off}, {4100, S::On}, {21300, S::Off}, {21400, S::On}, {38200, S::Off}},
-        {{0, S::Off}, {4000, S::On}, {38100, S::Off}},
-        {{0, S::Unknown}, {90, S::On}, {47000, S::Off}},
-        {{0, S::Unknown},
-         {180, S::Off},
-         {4050, S::On},
-         {30000, S::Unknown},
-         {33000, S::On},
-         {38150, S::Off}},
-        {{0, S::Off}, {50000, S::On}, {50100, S::Off}},
-        {{0, S::Off}, {30000, S::On}, {33000, S::Off}},
-    };
-    for (int nLane = 0; nLane < 6; ++nLane)
-        for (const auto& [nTime, eState] : aaChanges[nLane])
-            pRec->Append(nLane, nTime, eState);
-    pRec->SetEnd(60000);
+    std::string strError;
+    if (!RecordingFile::Read(CORVEL_SHOTS_RECORDING, *pRec, strError))
+        qWarning("%s", strError.c_str());
     auto pWindow = std::make_unique<CRecorderWindow>(s.sys, nullptr);
     pWindow->resize(1100, 560);
+    std::vector<int> anLanes;
+    for (const char* szLane : {"Blue A3", "Blue B1", "Blue B2", "Yellow A5", "Yellow A6"})
+        if (const int nLane = pRec->LaneOf(szLane); nLane != CRecording::kNoLane)
+            anLanes.push_back(nLane);
+    // The lamp goes on, drops out and comes back: the cursor goes between.
+    const int nLamp = pRec->LaneOf("Blue A3");
+    std::uint32_t nCursorMs = 0;
+    if (nLamp != CRecording::kNoLane) {
+        const std::vector<CRecordedChange>& aChanges = pRec->Changes(nLamp);
+        const auto itOn = std::find_if(aChanges.begin(), aChanges.end(), [](const auto& change) {
+            return change.eState == ERecordedState::On;
+        });
+        if (aChanges.end() - itOn > 2)
+            nCursorMs = (itOn[1].nTimeMs + itOn[2].nTimeMs) / 2;
+    }
     pWindow->ShowRecording(std::move(pRec));
-    pWindow->Chart().SetLanes({0, 1, 2, 3, 4, 5});
+    pWindow->Chart().SetLanes(anLanes);
     pWindow->Chart().SelectRow(0);
-    pWindow->Chart().SetCursorMs(21350);
+    pWindow->Chart().SetCursorMs(nCursorMs);
     return pWindow;
 }
 
