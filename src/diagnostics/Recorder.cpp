@@ -246,6 +246,7 @@ void CRecorder::Tick() {
         }
     }
     m_recording.Header().anReportIntervalMs = ReportIntervals();
+    m_recording.SetEnd(std::max(NowMs(), m_nLatestMs));
     FlushIfDue(false);
 }
 

@@ -50,8 +50,9 @@ public:
                const std::string& strSystemSha256);
     // Call often (a few times a second): finds loops gone silent, asks for
     // reports again after the port reopened, brings the header's measured
-    // report intervals up to date and writes the changes to the file at
-    // least once a second.
+    // report intervals up to date, lets the last states last until now (so
+    // a chart following the present moves while nothing changes) and writes
+    // the changes to the file at least once a second.
     void Tick();
     // Stamps the end, writes the measured report intervals and gives the
     // loops' reports back; false when the file could not be finished.

@@ -90,8 +90,10 @@ TEST_F(RecorderTest, KeepsChangesMarkersAndUnheardSpans) {
     EXPECT_EQ(rec.StateAt(nUnheard, 100), S::Off);
     EXPECT_EQ(recorder.Lines(0), 3);
     EXPECT_EQ(recorder.ReportIntervalMs(0), 46u);
+    At(250);
     recorder.Tick();
     EXPECT_EQ(rec.Header().anReportIntervalMs[0], 46u) << "the window shows it while recording";
+    EXPECT_EQ(rec.EndMs(), 250u) << "the last states last until now";
 
     // Forced on from Corvel, reported on, then taken back by the controller.
     At(300);
