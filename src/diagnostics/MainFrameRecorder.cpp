@@ -30,7 +30,7 @@ CRecorderWindow* CMainFrame::OpenRecorder(QWidget* pParent) {
         m_pRecorder->SetSystemSha256([this] { return SystemSha256(m_system); });
         ShareCommandKeys(*m_pRecorder);
     } else if (m_pRecorder->parentWidget() != pOwner) {
-        m_pRecorder->setParent(pOwner, Qt::Window);
+        m_pRecorder->setParent(pOwner, CRecorderWindow::kWindowFlags);
     }
     BringToFront(*m_pRecorder);
     return m_pRecorder;
@@ -39,7 +39,7 @@ CRecorderWindow* CMainFrame::OpenRecorder(QWidget* pParent) {
 void CMainFrame::ReclaimRecorder() {
     if (m_pRecorder && m_pRecorder->parentWidget() != this) {
         const bool bVisible = m_pRecorder->isVisible();
-        m_pRecorder->setParent(this, Qt::Window);
+        m_pRecorder->setParent(this, CRecorderWindow::kWindowFlags);
         m_pRecorder->setVisible(bVisible);
     }
 }

@@ -28,7 +28,7 @@ const char* const kLoopWords[] = {"Blue", "Yellow", "Virtual", "Timer", "Timer d
 } // namespace
 
 CRecorderWindow::CRecorderWindow(CSystem& system, CRecordingSource* pSource, QWidget* pParent)
-    : QWidget(pParent, Qt::Window), m_system(system), m_pSource(pSource),
+    : QWidget(pParent, kWindowFlags), m_system(system), m_pSource(pSource),
       m_ui(std::make_unique<Ui::CRecorderWindow>()) {
     m_ui->setupUi(this);
     setObjectName("RecorderWindow");
@@ -112,7 +112,24 @@ QString CRecorderWindow::IntervalsText() const { return m_ui->labelIntervals->te
 
 QString CRecorderWindow::NoteText() const { return m_ui->labelNote->text(); }
 
-void CRecorderWindow::Tell(const std::string& strText) { m_system.Shell().MessageBox(strText); }
+void CRecorderWindow::Tell(const std::string& strText) {
+    m_system.Shell().MessageBox(strText);
+    TakeKeyboardBack();
+}
+
+// The shell's boxes and file dialogs belong to the main window, which is
+// the active one once they close: the Recorder takes the keyboard back, so
+// Stop (Alt+S) works right after Record's file dialog.
+void CRecorderWindow::TakeKeyboardBack() {
+    if (isVisible())
+        activateWindow();
+}
+
+bool CRecorderWindow::AskFile(const CFileDialogRequest& request, std::string& strPath) {
+    const bool bChosen = m_system.Shell().AskFileName(request, strPath);
+    TakeKeyboardBack();
+    return bChosen;
+}
 
 // --- recording ---
 
@@ -186,7 +203,7 @@ void CRecorderWindow::OnOpen() {
     request.strFilter = kFilter;
     request.nFlags = kFileHideReadOnly;
     std::string strPath;
-    if (!m_system.Shell().AskFileName(request, strPath))
+    if (!AskFile(request, strPath))
         return;
     auto pRecording = std::make_unique<CRecording>();
     std::string strError;
@@ -204,7 +221,7 @@ bool CRecorderWindow::AskWhereToSave(const char* szFilter, std::string& strPath)
     request.strFileName = "recording.vcd";
     request.strFilter = szFilter;
     request.nFlags = kFileHideReadOnly | kFileOverwritePrompt;
-    return m_system.Shell().AskFileName(request, strPath);
+    return AskFile(request, strPath);
 }
 
 void CRecorderWindow::OnSaveAs() {

@@ -17,6 +17,7 @@ class CRecording;
 class CRecordingSource;
 class CSystem;
 class QCheckBox;
+struct CFileDialogRequest;
 namespace Ui {
 class CRecorderWindow;
 }
@@ -43,6 +44,12 @@ class CRecorderWindow : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char* kCaption = "RECORDER";
+    // A dialog window, not a plain one, as the loop viewers are: window
+    // managers keep it above the window it belongs to, so a click there or
+    // a file dialog closing does not bury the chart of a running recording.
+    static constexpr Qt::WindowFlags kWindowFlags =
+        Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+        Qt::WindowCloseButtonHint;
     static constexpr int kRefreshPeriod = 200;
     // One status line of 44 characters at 9600 baud, 11 bits a character.
     static constexpr int kLineMs = 46;
@@ -108,6 +115,8 @@ private:
     void UpdateExplorer();
     short SelectedChannel() const;
     void Tell(const std::string& strText);
+    void TakeKeyboardBack();
+    bool AskFile(const CFileDialogRequest& request, std::string& strPath);
     // The file a recording is written to, asked with the given filter.
     bool AskWhereToSave(const char* szFilter, std::string& strPath);
     std::string SystemWarning() const;

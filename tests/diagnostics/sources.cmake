@@ -17,6 +17,7 @@ target_sources(corvel_tests PRIVATE
     diagnostics/test_vcd.cpp
     diagnostics/test_recorder.cpp
     diagnostics/test_recorder_endtoend.cpp
+    diagnostics/test_recorder_focus.cpp
     diagnostics/test_system_digest.cpp
 )
 add_executable(lamp_probe diagnostics/LampProbe.cpp)
@@ -25,3 +26,8 @@ target_compile_definitions(corvel_tests PRIVATE
     LAMP_PROBE_PATH="$<TARGET_FILE:lamp_probe>"
     LAMP_ATSPI_SCRIPT="${CMAKE_CURRENT_SOURCE_DIR}/diagnostics/lamp_atspi.py")
 add_dependencies(corvel_tests lamp_probe)
+add_executable(recorder_focus_probe diagnostics/RecorderFocusProbe.cpp)
+target_link_libraries(recorder_focus_probe PRIVATE corvel_ui)
+target_compile_definitions(corvel_tests PRIVATE
+    RECORDER_FOCUS_PROBE_PATH="$<TARGET_FILE:recorder_focus_probe>")
+add_dependencies(corvel_tests recorder_focus_probe)

@@ -1,10 +1,12 @@
-// A main window with the serial viewer, the please-wait indicator and the
-// Blue loop's status viewer open, on the display the test gives it. Prints
-// the four X window ids as "main=ID viewer=ID wait=ID loop=ID" once all are
+// A main window with the serial viewer, the please-wait indicator, the
+// Blue loop's status viewer and the Recorder open, on the display the test
+// gives it. Prints the five X window ids as
+// "main=ID viewer=ID wait=ID loop=ID recorder=ID" once all are
 // shown and runs until the test ends it, so the test can click, minimise and
 // read the window manager's stacking order from outside.
 
 #include "diagnostics/LoopStatusViewer.h"
+#include "diagnostics/RecorderWindow.h"
 #include "link/SerialView.h"
 #include "link/WaitIndicator.h"
 #include "model/ShellServices.h"
@@ -64,7 +66,8 @@ private:
                 return;
         }
         m_bPrinted = true;
-        std::printf("main=%llu viewer=%llu wait=%llu loop=%llu\n", Id(0), Id(1), Id(2), Id(3));
+        std::printf("main=%llu viewer=%llu wait=%llu loop=%llu recorder=%llu\n", Id(0), Id(1),
+                    Id(2), Id(3), Id(4));
         std::fflush(stdout);
     }
     unsigned long long Id(std::size_t i) const {
@@ -92,8 +95,9 @@ int main(int argc, char* argv[]) {
     frame.OnSerialViewer();
     frame.StartWaitIndicator("Transmitting Booleans to DVX CPU ...");
     frame.OpenLoopStatusViewer(0);
+    frame.OpenRecorder();
 
-    CExposedPrinter printer(
-        {&frame, frame.SerialView(), frame.WaitIndicator(), frame.LoopStatusViewer(0)});
+    CExposedPrinter printer({&frame, frame.SerialView(), frame.WaitIndicator(),
+                             frame.LoopStatusViewer(0), frame.Recorder()});
     return app.exec();
 }

@@ -13,6 +13,8 @@ target_sources(corvel_tests PRIVATE
     support/PaintCounter.h
     support/Screenshot.h
     support/Screenshot.cpp
+    support/ManagedDisplay.h
+    support/ManagedDisplay.cpp
     support/ModalScript.h
     support/ModalScript.cpp
     support/WorkbookReader.h
