@@ -5,19 +5,15 @@
 // made active afterwards: "active=recorder", or the title of the other.
 
 #include "diagnostics/RecorderWindow.h"
-#include "model/System.h"
-#include "moduletypes/ModuleTypes.h"
 #include "shell/DesktopShell.h"
 #include "shell/MainFrame.h"
-#include "shell/Settings.h"
+#include "support/ProbeFrame.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -50,16 +46,10 @@ void PrintActive(CRecorderWindow& recorder) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    const std::string strDir = dir.path().toStdString();
     CDesktopShell shell;
-    CSystem system(shell, strDir);
-    CSettings param(strDir, shell);
-    CModuleTypes types(strDir, shell);
-    QSettings profile(dir.filePath("profile.ini"), QSettings::IniFormat);
-    CMainFrame frame(system, param, types, shell, profile);
+    CProbeFrame probe(shell);
+    CMainFrame& frame = probe.Frame();
     shell.SetMainFrame(&frame);
-    frame.resize(800, 600);
     frame.show();
     CRecorderWindow& recorder = *frame.OpenRecorder();
     for (int nLoop = 0; nLoop < 6; ++nLoop)

@@ -27,7 +27,7 @@ target_compile_definitions(corvel_tests PRIVATE
     LAMP_ATSPI_SCRIPT="${CMAKE_CURRENT_SOURCE_DIR}/diagnostics/lamp_atspi.py")
 add_dependencies(corvel_tests lamp_probe)
 add_executable(recorder_focus_probe diagnostics/RecorderFocusProbe.cpp)
-target_link_libraries(recorder_focus_probe PRIVATE corvel_ui)
+target_link_libraries(recorder_focus_probe PRIVATE corvel_probe_frame)
 target_compile_definitions(corvel_tests PRIVATE
     RECORDER_FOCUS_PROBE_PATH="$<TARGET_FILE:recorder_focus_probe>")
 add_dependencies(corvel_tests recorder_focus_probe)

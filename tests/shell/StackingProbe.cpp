@@ -10,14 +10,10 @@
 #include "link/SerialView.h"
 #include "link/WaitIndicator.h"
 #include "model/ShellServices.h"
-#include "model/System.h"
-#include "moduletypes/ModuleTypes.h"
 #include "shell/MainFrame.h"
-#include "shell/Settings.h"
+#include "support/ProbeFrame.h"
 
 #include <QApplication>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QWindow>
 
 #include <cstdio>
@@ -82,15 +78,9 @@ private:
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    const std::string strDir = dir.path().toStdString();
     CSilentShell shell;
-    CSystem system(shell, strDir);
-    CSettings param(strDir, shell);
-    CModuleTypes types(strDir, shell);
-    QSettings profile(dir.filePath("profile.ini"), QSettings::IniFormat);
-    CMainFrame frame(system, param, types, shell, profile);
-    frame.resize(800, 600);
+    CProbeFrame probe(shell);
+    CMainFrame& frame = probe.Frame();
     frame.show();
     frame.OnSerialViewer();
     frame.StartWaitIndicator("Transmitting Booleans to DVX CPU ...");

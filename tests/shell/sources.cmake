@@ -18,6 +18,6 @@ target_sources(corvel_tests PRIVATE
 
 # The stacking test drives this program on a display of its own.
 add_executable(stacking_probe shell/StackingProbe.cpp)
-target_link_libraries(stacking_probe PRIVATE corvel_ui)
+target_link_libraries(stacking_probe PRIVATE corvel_probe_frame)
 target_compile_definitions(corvel_tests PRIVATE STACKING_PROBE_PATH="$<TARGET_FILE:stacking_probe>")
 add_dependencies(corvel_tests stacking_probe)

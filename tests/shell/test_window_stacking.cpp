@@ -23,27 +23,23 @@ std::ptrdiff_t StackPosition(const WindowIds& anStack, unsigned long long nId) {
 } // namespace
 
 // The serial viewer, a loop status viewer, the Recorder and the indicator
-// are watched while the technician works in the main window: a click on it must not
-// bury them, and they go away with it when it is minimised.
-TEST(WindowStacking, ViewersAndWaitIndicatorStayAboveTheMainWindowAndMinimiseWithIt) {
-    for (const char* szTool : {"Xvfb", "openbox", "xprop", "xdotool"})
-        REQUIRE_TOOL(szTool);
-    CManagedDisplay display;
-    const QString strError = display.Start();
-    ASSERT_TRUE(strError.isEmpty()) << strError.toStdString();
-    QProcess probe;
-    probe.setProcessEnvironment(display.ProbeEnvironment());
-    probe.start(STACKING_PROBE_PATH, {});
-    ASSERT_TRUE(probe.waitForReadyRead(30000)) << "the probe printed no window ids";
+// are watched while the technician works in the main window: a click on it
+// must not bury them, and they go away with it when it is minimised.
+class WindowStacking : public ManagedDisplayTest {};
+
+TEST_F(WindowStacking, ViewersAndWaitIndicatorStayAboveTheMainWindowAndMinimiseWithIt) {
+    REQUIRE_TOOL("xdotool");
+    m_probe.start(STACKING_PROBE_PATH, {});
+    ASSERT_TRUE(m_probe.waitForReadyRead(30000)) << "the probe printed no window ids";
     QRegularExpressionMatch ids =
         QRegularExpression("main=(\\d+) viewer=(\\d+) wait=(\\d+) loop=(\\d+) recorder=(\\d+)")
-            .match(probe.readLine());
+            .match(m_probe.readLine());
     ASSERT_TRUE(ids.hasMatch());
     const unsigned long long nMain = ids.captured(1).toULongLong();
     const WindowIds anChildren{ids.captured(2).toULongLong(), ids.captured(3).toULongLong(),
                                ids.captured(4).toULongLong(), ids.captured(5).toULongLong()};
     ASSERT_TRUE(WaitForDisplay([&] {
-        WindowIds anStack = display.Stacking();
+        WindowIds anStack = m_display.Stacking();
         if (StackPosition(anStack, nMain) < 0)
             return false;
         for (unsigned long long nChild : anChildren)
@@ -54,27 +50,27 @@ TEST(WindowStacking, ViewersAndWaitIndicatorStayAboveTheMainWindowAndMinimiseWit
 
     for (unsigned long long nChild : anChildren)
         EXPECT_EQ(CManagedDisplay::Ids(
-                      display.Run("xprop", {"-id", QString::number(nChild), "WM_TRANSIENT_FOR"})),
+                      m_display.Run("xprop", {"-id", QString::number(nChild), "WM_TRANSIENT_FOR"})),
                   WindowIds{nMain})
             << "window " << nChild;
 
     const QString strMain = QString::number(nMain);
-    display.Run("xdotool", {"mousemove", "--window", strMain, "400", "300", "click", "1"});
-    display.Run("xdotool", {"windowactivate", "--sync", strMain});
+    m_display.Run("xdotool", {"mousemove", "--window", strMain, "400", "300", "click", "1"});
+    m_display.Run("xdotool", {"windowactivate", "--sync", strMain});
     QThread::msleep(300);
-    WindowIds anStack = display.Stacking();
+    WindowIds anStack = m_display.Stacking();
     for (unsigned long long nChild : anChildren)
         EXPECT_GT(StackPosition(anStack, nChild), StackPosition(anStack, nMain))
             << "window " << nChild;
 
-    display.Run("xdotool", {"windowminimize", "--sync", strMain});
+    m_display.Run("xdotool", {"windowminimize", "--sync", strMain});
     for (unsigned long long nChild : anChildren)
         EXPECT_TRUE(WaitForDisplay([&] {
-            return display.Run("xprop", {"-id", QString::number(nChild), "WM_STATE"})
+            return m_display.Run("xprop", {"-id", QString::number(nChild), "WM_STATE"})
                 .contains("Iconic");
         })) << "window "
             << nChild << " stayed on screen";
 
-    probe.kill();
-    probe.waitForFinished(10000);
+    m_probe.kill();
+    m_probe.waitForFinished(10000);
 }

@@ -1,5 +1,7 @@
 #include "support/ManagedDisplay.h"
 
+#include "support/RequireTool.h"
+
 #include <QRegularExpression>
 #include <QThread>
 
@@ -63,4 +65,12 @@ CManagedDisplay::WindowIds CManagedDisplay::Ids(const QString& strText) {
     for (auto match = id.globalMatch(strText); match.hasNext();)
         anIds.push_back(match.next().captured().toULongLong(nullptr, 16));
     return anIds;
+}
+
+void ManagedDisplayTest::SetUp() {
+    for (const char* szTool : {"Xvfb", "openbox", "xprop"})
+        REQUIRE_TOOL(szTool);
+    const QString strError = m_display.Start();
+    ASSERT_TRUE(strError.isEmpty()) << strError.toStdString();
+    m_probe.setProcessEnvironment(m_display.ProbeEnvironment());
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <vector>
 
@@ -37,4 +39,14 @@ private:
     QProcess m_server;
     QProcess m_windowManager;
     QProcessEnvironment m_environment;
+};
+
+// A test that runs a probe program on a managed display of its own; the
+// probe goes before the display does.
+class ManagedDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    CManagedDisplay m_display;
+    QProcess m_probe;
 };

@@ -20,3 +20,8 @@ target_sources(corvel_tests PRIVATE
     support/WorkbookReader.h
     support/WorkbookReader.cpp
 )
+
+# What the probe programs' main windows stand on.
+add_library(corvel_probe_frame STATIC support/ProbeFrame.cpp support/ProbeFrame.h)
+target_link_libraries(corvel_probe_frame PUBLIC corvel_ui)
+target_include_directories(corvel_probe_frame PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
