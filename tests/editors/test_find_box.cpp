@@ -4,14 +4,13 @@
 #include "shell/CommandIds.h"
 #include "shell/FrameFixture.h"
 #include "shell/HelpWindow.h"
+#include "support/ModalScript.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 
 using namespace CheckSystems;
 
@@ -218,11 +217,10 @@ TEST_F(FrameTest, EnterOnAChannelInTheFindBoxOpensTheBooleanEditor) {
     ASSERT_TRUE(pBox);
     QTest::keyClicks(&pBox->TextField(), "yellow c4");
     std::string strEditor;
-    QTimer::singleShot(0, [&] {
-        QWidget* pModal = QApplication::activeModalWidget();
-        ASSERT_TRUE(pModal);
-        strEditor = pModal->windowTitle().toStdString();
-        pModal->close();
+    CModalScript script;
+    script.Then([&](QDialog& editor) {
+        strEditor = editor.windowTitle().toStdString();
+        editor.reject();
     });
     QTest::keyClick(&pBox->TextField(), Qt::Key_Return);
     EXPECT_EQ(strEditor, "DVX  BOOLEAN  EDITOR");
