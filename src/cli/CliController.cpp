@@ -22,18 +22,8 @@ int CCliController::Transfer() {
     m_progress.Finish();
     if (link.ReportProblem())
         return kExitController;
-    for (const std::string& strNearest : astrNearest)
-        m_shell.Error(strNearest);
-    if (nErrors > 0) {
-        m_shell.Error("the DVX CPU did not acknowledge " + std::to_string(nErrors) +
-                      (nErrors == 1 ? " step" : " steps") + " of the transfer");
-        for (const std::string& strUnsent : astrUnsent) {
-            if (!strUnsent.empty())
-                m_shell.Error(strUnsent);
-        }
-        return kExitController;
-    }
-    return kExitOk;
+    CliSequences::ReportTransfer(m_shell, nErrors, astrUnsent, astrNearest);
+    return nErrors > 0 ? kExitController : kExitOk;
 }
 
 // Nothing is written unless every answer arrived whole.
@@ -76,7 +66,7 @@ int CCliController::ReadController(const char* szWhat, CSystem& record, CSystem&
         m_shell.Error("the system could not be read completely from the DVX CPU");
         break;
     case CCompareCommand::ERead::Damaged:
-        m_shell.Error("some answers from the DVX CPU were damaged; the system read is incomplete");
+        m_shell.Error(CliSequences::kDamagedReadText);
         break;
     }
     return kExitController;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "cli/CliLink.h"
 #include "cli/CliOptions.h"
 
 #include "controls/LineErrorCounters.h"

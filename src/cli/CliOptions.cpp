@@ -149,8 +149,8 @@ const char* const kExitStatuses =
     "Exit status: 0 done and no difference (find: something found), 1 differences found\n"
     "(check: errors or warnings found; find: nothing found), 2 usage error, 3 a file could\n"
     "not be read or written, 4 a controller problem. program: 0 every unit ok, 4 any unit\n"
-    "failed on the line or was interrupted, else 1 any unit differs after its transfer (or\n"
-    "the system has errors).\n";
+    "failed on the line or was interrupted, else 3 a row of the report could not be\n"
+    "written, else 1 any unit differs after its transfer (or the system has errors).\n";
 
 bool ParseNumber(const std::string& strText, int nMin, int nMax, int& nValue) {
     if (strText.empty() || strText.size() > 6 ||
@@ -218,13 +218,12 @@ std::string ParseErrorText(const QCommandLineParser& parser,
     return parser.errorText().toStdString();
 }
 
-bool EndsWith(const std::string& strText, const std::string& strEnd) {
-    return strText.size() > strEnd.size() &&
-           strText.compare(strText.size() - strEnd.size(), strEnd.size(), strEnd) == 0;
-}
-
+// A name and its extension: a bare ".csv" names no file.
 bool IsReportName(const std::string& strPath) {
-    return EndsWith(strPath, ".csv") || EndsWith(strPath, ".jsonl");
+    for (const std::string strEnd : {".csv", ".jsonl"})
+        if (strPath.size() > strEnd.size() && strPath.ends_with(strEnd))
+            return true;
+    return false;
 }
 
 std::string Latin1(const QString& strText) { return strText.toLatin1().toStdString(); }

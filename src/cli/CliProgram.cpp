@@ -4,10 +4,10 @@
 #include "cli/CliShell.h"
 #include "cli/CliStopSignals.h"
 #include "controls/SerialControl.h"
+#include "diagnostics/SystemDigest.h"
 #include "model/System.h"
 #include "model/SystemJsonWriter.h"
 
-#include <QCryptographicHash>
 #include <QEventLoop>
 #include <QFileInfo>
 
@@ -27,14 +27,6 @@ std::size_t TerminalWidth(bool bTerminal) {
     if (!bTerminal || ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0)
         return 0;
     return size.ws_col;
-}
-
-std::string Sha256(const std::string& strText) {
-    return QCryptographicHash::hash(
-               QByteArrayView(strText.data(), static_cast<qsizetype>(strText.size())),
-               QCryptographicHash::Sha256)
-        .toHex()
-        .toStdString();
 }
 
 // Two names for one device (a link and its target, a relative and an
@@ -65,7 +57,7 @@ int CCliProgram::Run() {
     CCliUnitJob job;
     job.request.nTimeoutSeconds = m_request.nTimeoutSeconds;
     job.strSystemText = CSystemJsonWriter::Write(*pSystem);
-    job.strSha256 = Sha256(job.strSystemText);
+    job.strSha256 = Sha256Hex(job.strSystemText);
     job.strFileName = std::filesystem::path(m_request.astrFiles[0]).filename().string();
     std::error_code error;
     job.strLaunchDir = std::filesystem::current_path(error).string();
@@ -154,7 +146,8 @@ void CCliProgram::OnFrames(int nPort, int nDone, int nTotal, std::chrono::millis
 }
 
 void CCliProgram::OnUnitEnded(int nPort, const CCliUnitRow& row) {
-    m_aResults.push_back(row.result);
+    m_bNotProgrammed = m_bNotProgrammed || CCliUnitRow::IsNotProgrammed(row.result);
+    m_bDiffers = m_bDiffers || row.result == ECliUnitResult::VerifyDiffers;
     m_board.Hide();
     std::error_code error;
     if (m_report && !m_report->Add(row, error) && !m_bReportFailed) {
@@ -180,16 +173,11 @@ std::string CCliProgram::ResultLine(const CCliUnitRow& row) {
     return strLine;
 }
 
-// A failure on the line outweighs a unit that holds something else; a unit
-// cut short by a signal was not programmed either.
+// A unit not programmed outweighs a unit that holds something else.
 int CCliProgram::ExitStatus() const {
-    bool bDiffers = false;
-    for (ECliUnitResult result : m_aResults) {
-        if (CCliUnitRow::IsLineFailure(result) || result == ECliUnitResult::Interrupted)
-            return kExitController;
-        bDiffers = bDiffers || result == ECliUnitResult::VerifyDiffers;
-    }
+    if (m_bNotProgrammed)
+        return kExitController;
     if (m_bReportFailed)
         return kExitFile;
-    return bDiffers ? kExitDifferences : kExitOk;
+    return m_bDiffers ? kExitDifferences : kExitOk;
 }

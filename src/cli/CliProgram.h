@@ -54,7 +54,9 @@ private:
     std::vector<std::string> m_astrDevices;
     std::optional<CCliProgramReport> m_report;
     bool m_bReportFailed = false;
-    std::vector<ECliUnitResult> m_aResults;
+    // What the units so far came to, for the exit status.
+    bool m_bNotProgrammed = false;
+    bool m_bDiffers = false;
     std::atomic<bool> m_bStop{false};
     std::vector<std::unique_ptr<CCliPortWorker>> m_apWorkers;
 };

@@ -1,30 +1,11 @@
 #include "cli/CliProgramReport.h"
 
+#include "model/CsvField.h"
 #include "model/DataFile.h"
 
 #include <nlohmann/json.hpp>
 
 namespace {
-
-bool IsJsonLines(const std::string& strPath) {
-    const std::string strEnd = ".jsonl";
-    return strPath.size() >= strEnd.size() &&
-           strPath.compare(strPath.size() - strEnd.size(), strEnd.size(), strEnd) == 0;
-}
-
-// A field is quoted when it holds a separator, a quote or a line end, its
-// quotes doubled.
-std::string CsvField(const std::string& strText) {
-    if (strText.find_first_of(",\"\r\n") == std::string::npos)
-        return strText;
-    std::string strQuoted = "\"";
-    for (char c : strText) {
-        strQuoted += c;
-        if (c == '"')
-            strQuoted += '"';
-    }
-    return strQuoted + "\"";
-}
 
 std::string Joined(const std::vector<std::string>& astrParts) {
     std::string strText;
@@ -36,7 +17,7 @@ std::string Joined(const std::vector<std::string>& astrParts) {
 } // namespace
 
 CCliProgramReport::CCliProgramReport(std::string strPath)
-    : m_strPath(std::move(strPath)), m_bJson(IsJsonLines(m_strPath)) {
+    : m_strPath(std::move(strPath)), m_bJson(m_strPath.ends_with(".jsonl")) {
     if (!m_bJson)
         m_strText = std::string(kCsvHeader) + "\n";
 }

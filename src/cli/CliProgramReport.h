@@ -21,7 +21,6 @@ public:
     // cannot be written.
     bool Start(std::error_code& error);
     bool Add(const CCliUnitRow& row, std::error_code& error);
-    const std::string& Path() const { return m_strPath; }
 
     static std::string CsvRow(const CCliUnitRow& row);
     static std::string JsonLine(const CCliUnitRow& row);

@@ -4,6 +4,7 @@
 #include "cli/CliOffline.h"
 #include "cli/CliProgress.h"
 #include "cli/CliShell.h"
+#include "cli/CliStopSignals.h"
 #include "diagnostics/LoopReports.h"
 #include "diagnostics/RecordedFacts.h"
 #include "diagnostics/Recorder.h"
@@ -30,35 +31,6 @@ namespace {
 
 constexpr int kTickMs = 100;
 constexpr long kMaxDurationSeconds = 4000000; // the recording's times reach 49 days
-
-volatile std::sig_atomic_t g_nStopSignal = 0;
-
-void OnStopSignal(int nSignal) { g_nStopSignal = nSignal; }
-
-// SIGINT and SIGTERM end the recording instead of the program while it
-// records; the handlers before are put back afterwards.
-class CStopSignals {
-public:
-    CStopSignals() {
-        g_nStopSignal = 0;
-        struct sigaction action {};
-        action.sa_handler = OnStopSignal;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &m_oldInt);
-        sigaction(SIGTERM, &action, &m_oldTerm);
-    }
-    ~CStopSignals() {
-        sigaction(SIGINT, &m_oldInt, nullptr);
-        sigaction(SIGTERM, &m_oldTerm, nullptr);
-    }
-    CStopSignals(const CStopSignals&) = delete;
-    CStopSignals& operator=(const CStopSignals&) = delete;
-    bool Came() const { return g_nStopSignal != 0; }
-
-private:
-    struct sigaction m_oldInt {};
-    struct sigaction m_oldTerm {};
-};
 
 std::string Thousands(std::size_t nValue) {
     std::string strText = std::to_string(nValue);
@@ -182,19 +154,20 @@ int CCliRecord::Record() {
 }
 
 void CCliRecord::RecordUntilDone(CRecorder& recorder, CCliLink& link) {
-    CStopSignals stop;
     const long long nDurationMs =
         m_request.strDuration.empty() ? -1 : *ParseDuration(m_request.strDuration) * 1000LL;
     QElapsedTimer elapsed;
     elapsed.start();
     QEventLoop loop;
+    // SIGINT and SIGTERM end the recording instead of the program.
+    CCliStopSignals stop([&loop] { loop.quit(); });
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [&] {
         link.SetIdle(false);
         recorder.Tick();
         link.SetIdle(true);
         const bool bDue = nDurationMs >= 0 && elapsed.elapsed() >= nDurationMs;
-        if (stop.Came() || bDue || !recorder.IsRecording() || !link.IsOpen())
+        if (bDue || !recorder.IsRecording() || !link.IsOpen())
             loop.quit();
     });
     link.SetIdle(true);

@@ -24,6 +24,20 @@ int Transfer(CSystem& system, CControllerProtocol& comm, CCliShell& shell,
     return host.TransmitErrors();
 }
 
+void ReportTransfer(CCliShell& shell, int nErrors, const std::vector<std::string>& astrUnsent,
+                    const std::vector<std::string>& astrNearest) {
+    for (const std::string& strNearest : astrNearest)
+        shell.Error(strNearest);
+    if (nErrors == 0)
+        return;
+    shell.Error("the DVX CPU did not acknowledge " + std::to_string(nErrors) +
+                (nErrors == 1 ? " step" : " steps") + " of the transfer");
+    for (const std::string& strUnsent : astrUnsent) {
+        if (!strUnsent.empty())
+            shell.Error(strUnsent);
+    }
+}
+
 CCompareCommand::ERead Read(CSystem& system, CControllerProtocol& comm, CCliShell& shell,
                             CSystem& target) {
     CCliTransferHost host(comm, system);

@@ -22,6 +22,13 @@ void OpeningQueries(CControllerProtocol& comm);
 // controller holds.
 int Transfer(CSystem& system, CControllerProtocol& comm, CCliShell& shell,
              std::vector<std::string>& astrUnsent, std::vector<std::string>& astrNearest);
+// Says on the error stream what a transfer sent as the nearest count, and
+// when steps were not acknowledged, how many and what each left out.
+void ReportTransfer(CCliShell& shell, int nErrors, const std::vector<std::string>& astrUnsent,
+                    const std::vector<std::string>& astrNearest);
+// What a read that did not come back whole is told as.
+inline constexpr const char* kDamagedReadText =
+    "some answers from the DVX CPU were damaged; the system read is incomplete";
 // The reads of a SYSTEM retrieve into target, a record other than the
 // protocol object's.
 CCompareCommand::ERead Read(CSystem& system, CControllerProtocol& comm, CCliShell& shell,

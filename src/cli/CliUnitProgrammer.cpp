@@ -97,16 +97,9 @@ void CCliUnitProgrammer::Run(CCliShell& shell, CCliUnitRow& row) {
     row.nFrames = link.FramesSent();
     if (!LineHeld(link, row))
         return;
-    for (const std::string& strNearest : astrNearest)
-        shell.Error(strNearest);
+    CliSequences::ReportTransfer(shell, nErrors, astrUnsent, astrNearest);
     if (nErrors > 0) {
         row.result = ECliUnitResult::NotAcknowledged;
-        shell.Error("the DVX CPU did not acknowledge " + std::to_string(nErrors) +
-                    (nErrors == 1 ? " step" : " steps") + " of the transfer");
-        for (const std::string& strUnsent : astrUnsent) {
-            if (!strUnsent.empty())
-                shell.Error(strUnsent);
-        }
         return;
     }
     if (m_job.bVerify)
@@ -137,7 +130,7 @@ void CCliUnitProgrammer::Verify(CSystem& system, CCliLink& link, CCliShell& shel
         return;
     if (read != CCompareCommand::ERead::Complete) {
         row.result = ECliUnitResult::NotAcknowledged;
-        shell.Error("some answers from the DVX CPU were damaged; the system read is incomplete");
+        shell.Error(CliSequences::kDamagedReadText);
         return;
     }
     const auto aDiffs = CSystemDiff::Compare(system, controller, CSystemDiff::EScope::Controller);

@@ -22,9 +22,8 @@ const char* CCliUnitRow::ResultName(ECliUnitResult result) {
     return "";
 }
 
-bool CCliUnitRow::IsLineFailure(ECliUnitResult result) {
-    return result != ECliUnitResult::Ok && result != ECliUnitResult::VerifyDiffers &&
-           result != ECliUnitResult::Interrupted;
+bool CCliUnitRow::IsNotProgrammed(ECliUnitResult result) {
+    return result != ECliUnitResult::Ok && result != ECliUnitResult::VerifyDiffers;
 }
 
 long long CCliUnitRow::Tenths(double dSeconds) { return std::llround(dSeconds * 10); }

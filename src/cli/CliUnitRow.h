@@ -37,6 +37,7 @@ struct CCliUnitRow {
     // Tenths of a second ("63.2"), with a point whatever the locale says.
     static long long Tenths(double dSeconds);
     static std::string SecondsText(double dSeconds);
-    // Whether the unit failed on the line rather than in what it holds.
-    static bool IsLineFailure(ECliUnitResult result);
+    // Whether the unit failed on the line or was cut short, rather than
+    // holding something else than it was sent.
+    static bool IsNotProgrammed(ECliUnitResult result);
 };

@@ -32,7 +32,6 @@ public:
     // The whole recording, kept whole as the width or the end changes
     // until the view is zoomed or panned.
     void ShowAll();
-    bool IsShowingAll() const { return m_bAll; }
     // The latest time at the right edge, as while recording.
     void ShowEnd();
     // The view spans the time given (as far as zooming goes).

@@ -77,12 +77,15 @@ void CLaneView::SetLanes(std::vector<int> anLanes) {
 
 // A lane shown already stays where it is.
 void CLaneView::AddLanes(const std::vector<int>& anLanes) {
+    const std::size_t nShown = m_anLanes.size();
     for (int nLane : anLanes) {
         if (!m_pRecording || nLane < 0 || nLane >= m_pRecording->LaneCount())
             continue;
         if (std::find(m_anLanes.begin(), m_anLanes.end(), nLane) == m_anLanes.end())
             m_anLanes.push_back(nLane);
     }
+    if (m_anLanes.size() == nShown)
+        return;
     if (m_nSelected < 0 && !m_anLanes.empty())
         m_nSelected = 0;
     emit RowsChanged();
@@ -97,8 +100,7 @@ void CLaneView::OnRecordingGrown() {
     m_scale.SetEnd(m_pRecording->EndMs());
     if (m_bFollow) {
         m_scale.ShowEnd();
-        m_nCursorMs = m_pRecording->EndMs();
-        emit CursorMoved();
+        SetCursorMs(m_pRecording->EndMs());
     }
     update();
 }

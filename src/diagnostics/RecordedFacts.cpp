@@ -6,7 +6,12 @@
 
 CRecordedFacts::CRecordedFacts(const CRecording& recording, std::uint32_t nTimeMs)
     : m_recording(recording), m_nTimeMs(nTimeMs),
-      m_anLanes(CSystem::kChannels, CRecording::kNoLane) {
+      m_anLanes(CSystem::kChannels, CRecording::kNoLane),
+      m_nProcessorLane(recording.LaneOf(ELaneKind::ProcessorOff, short{-1}, short{-1})) {
+    for (short nLoop = 0; nLoop < CSystem::kLoops; ++nLoop) {
+        m_anForcingLanes[nLoop] = recording.LaneOf(ELaneKind::Forcing, nLoop, short{-1});
+        m_anUnheardLanes[nLoop] = recording.LaneOf(ELaneKind::LoopUnheard, nLoop, short{-1});
+    }
     const auto& lanes = recording.Lanes();
     for (int nLane = 0; nLane < recording.LaneCount(); ++nLane) {
         const CRecordedLane& lane = lanes[nLane];
@@ -25,9 +30,8 @@ ELogicState CRecordedFacts::State(short nIndex) const {
     const int nLane = ChannelLane(nIndex);
     if (nLane == CRecording::kNoLane)
         return ELogicState::Unknown;
-    const int nUnheard =
-        m_recording.LaneOf(ELaneKind::LoopUnheard, CSystem::LoopOf(nIndex), short{-1});
-    if (m_recording.StateAt(nUnheard, m_nTimeMs) == ERecordedState::On)
+    if (m_recording.StateAt(m_anUnheardLanes[CSystem::LoopOf(nIndex)], m_nTimeMs) ==
+        ERecordedState::On)
         return ELogicState::Unknown;
     switch (m_recording.StateAt(nLane, m_nTimeMs)) {
     case ERecordedState::On:
@@ -41,9 +45,10 @@ ELogicState CRecordedFacts::State(short nIndex) const {
 
 bool CRecordedFacts::IsForced(short nIndex) const {
     const int nLane = ChannelLane(nIndex);
-    const int nMarker = m_recording.LaneOf(ELaneKind::Forcing, CSystem::LoopOf(nIndex), short{-1});
-    if (nLane == CRecording::kNoLane ||
-        m_recording.StateAt(nMarker, m_nTimeMs) != ERecordedState::On)
+    if (nLane == CRecording::kNoLane)
+        return false;
+    const int nMarker = m_anForcingLanes[CSystem::LoopOf(nIndex)];
+    if (m_recording.StateAt(nMarker, m_nTimeMs) != ERecordedState::On)
         return false;
     const auto nMarkerOn = m_recording.PreviousChange(nMarker, m_nTimeMs + 1);
     const auto nChanged = m_recording.PreviousChange(nLane, m_nTimeMs + 1);
@@ -51,8 +56,7 @@ bool CRecordedFacts::IsForced(short nIndex) const {
 }
 
 bool CRecordedFacts::IsProcessorOff() const {
-    const int nLane = m_recording.LaneOf(ELaneKind::ProcessorOff, short{-1}, short{-1});
-    return m_recording.StateAt(nLane, m_nTimeMs) == ERecordedState::On;
+    return m_recording.StateAt(m_nProcessorLane, m_nTimeMs) == ERecordedState::On;
 }
 
 CLogicFacts CRecordedFacts::Facts() const {

@@ -2,13 +2,14 @@
 
 #include "diagnostics/Recording.h"
 #include "model/LogicEquation.h"
+#include "model/System.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 class CLogicGraph;
-class CSystem;
 
 // What a recording tells of the channels at one instant, in the form the
 // live explanation reads, so a recorded instant is explained by the same
@@ -33,7 +34,12 @@ private:
 
     const CRecording& m_recording;
     std::uint32_t m_nTimeMs;
+    // The lanes by what they are, found once: a channel's by its index, each
+    // loop's forcing and not-heard markers by the loop.
     std::vector<int> m_anLanes;
+    std::array<int, CSystem::kLoops> m_anForcingLanes;
+    std::array<int, CSystem::kLoops> m_anUnheardLanes;
+    int m_nProcessorLane;
 };
 
 // "At 12:03:14.250, Blue A3 (DOME LAMP) was off because Blue B1 (DOOR SW)

@@ -112,7 +112,7 @@ void CRecorder::AddLanes() {
 
 void CRecorder::Change(int nLane, std::uint32_t nTimeMs, ERecordedState eState) {
     nTimeMs = std::max(nTimeMs, m_nLatestMs);
-    if (m_recording.StateAt(nLane, nTimeMs) == eState && !m_recording.Changes(nLane).empty())
+    if (!m_recording.Changes(nLane).empty() && m_recording.LastState(nLane) == eState)
         return;
     m_nLatestMs = nTimeMs;
     m_recording.Append(nLane, nTimeMs, eState);
@@ -140,7 +140,7 @@ void CRecorder::OnStatusLine(short nLoop) {
         const bool bOn = m_system.GetChannelStateAt(nModule, nInModule, nLoop) != 0;
         const int nLane = loop.nFirstLane + nChannel;
         const ERecordedState eState = bOn ? ERecordedState::On : ERecordedState::Off;
-        if (m_recording.StateAt(nLane, UINT32_MAX) != eState) {
+        if (m_recording.LastState(nLane) != eState) {
             Change(nLane, nTimeMs, eState);
             ++loop.nChanges;
         }
@@ -159,7 +159,7 @@ void CRecorder::UpdateForcing(short nLoop, std::uint32_t nTimeMs) {
         signed char& nForced = loop.anForced[nChannel];
         if (nForced < 0)
             continue;
-        const ERecordedState eState = m_recording.StateAt(loop.nFirstLane + nChannel, UINT32_MAX);
+        const ERecordedState eState = m_recording.LastState(loop.nFirstLane + nChannel);
         if (eState != (nForced ? ERecordedState::On : ERecordedState::Off))
             nForced = -1;
         bAny = bAny || nForced >= 0;

@@ -6,6 +6,7 @@
 #include "diagnostics/Recorder.h"
 #include "diagnostics/Recording.h"
 #include "diagnostics/RecordingSource.h"
+#include "model/ChannelNames.h"
 #include "model/LogicGraph.h"
 #include "model/ShellServices.h"
 #include "model/System.h"
@@ -265,15 +266,7 @@ void CRecorderWindow::AddChangedLanes() {
         if (pRecording->Lanes()[nLane].eKind == ELaneKind::Channel &&
             pRecording->Changes(nLane).size() > 1)
             anChanged.push_back(nLane);
-    const std::vector<int>& anShown = Chart().Lanes();
-    anChanged.erase(std::remove_if(anChanged.begin(), anChanged.end(),
-                                   [&](int n) {
-                                       return std::find(anShown.begin(), anShown.end(), n) !=
-                                              anShown.end();
-                                   }),
-                    anChanged.end());
-    if (!anChanged.empty())
-        Chart().AddLanes(anChanged);
+    Chart().AddLanes(anChanged);
 }
 
 // --- lanes ---
@@ -295,10 +288,7 @@ void CRecorderWindow::OnAddLanes() {
     const int nLane = Shown()->LaneOf(ELaneKind::Channel, CSystem::LoopOf(nIndex),
                                       static_cast<short>(nIndex % CSystem::kChannelsPerLoop));
     if (nLane == CRecording::kNoLane) {
-        Tell(QString(kNotRecordedText)
-                 .arg(ToQString(CSystem::GetLoopShortName(CSystem::LoopOf(nIndex)) + " " +
-                                CSystem::IndexDesignation(nIndex)))
-                 .toStdString());
+        Tell(QString(kNotRecordedText).arg(ToQString(ChannelNames::Channel(nIndex))).toStdString());
         return;
     }
     Chart().AddLanes({nLane});

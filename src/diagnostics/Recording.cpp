@@ -45,6 +45,11 @@ const std::vector<CRecordedChange>& CRecording::Changes(int nLane) const {
     return IsLane(nLane) ? m_changes[nLane] : kNoChanges;
 }
 
+ERecordedState CRecording::LastState(int nLane) const {
+    const auto& changes = Changes(nLane);
+    return changes.empty() ? ERecordedState::Unknown : changes.back().eState;
+}
+
 ERecordedState CRecording::StateAt(int nLane, std::uint32_t nTimeMs) const {
     const auto& changes = Changes(nLane);
     auto it = std::upper_bound(

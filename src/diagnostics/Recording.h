@@ -71,6 +71,8 @@ public:
     int LaneCount() const { return static_cast<int>(m_lanes.size()); }
     const std::vector<CRecordedChange>& Changes(int nLane) const;
     ERecordedState StateAt(int nLane, std::uint32_t nTimeMs) const;
+    // The state the lane's last change set: where a growing recording stands.
+    ERecordedState LastState(int nLane) const;
     // The first change after the instant, and the last one before it.
     std::optional<std::uint32_t> NextChange(int nLane, std::uint32_t nTimeMs) const;
     std::optional<std::uint32_t> PreviousChange(int nLane, std::uint32_t nTimeMs) const;

@@ -2,24 +2,12 @@
 
 #include "diagnostics/Recording.h"
 #include "model/CodePage.h"
+#include "model/CsvField.h"
 #include "model/DataFile.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
-
-namespace {
-
-std::string Quoted(const std::string& strText) {
-    if (strText.find_first_of(",\"\r\n") == std::string::npos)
-        return strText;
-    std::string strOut = "\"";
-    for (char c : strText)
-        strOut += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return strOut + "\"";
-}
-
-} // namespace
 
 namespace RecordingCsv {
 
@@ -41,9 +29,9 @@ std::string Text(const CRecording& recording) {
         const CRecordedLane& lane = recording.Lanes()[row.nLane];
         char szTime[32];
         std::snprintf(szTime, sizeof szTime, "%u.%03u", row.nTimeMs / 1000, row.nTimeMs % 1000);
-        strText += std::string(szTime) + "," + Quoted(CodePage::ToUtf8(lane.strDesignation)) + "," +
-                   Quoted(CodePage::ToUtf8(lane.strLabel)) + "," + RecordedStateWord(row.eState) +
-                   "\n";
+        strText += std::string(szTime) + "," + CsvField(CodePage::ToUtf8(lane.strDesignation)) +
+                   "," + CsvField(CodePage::ToUtf8(lane.strLabel)) + "," +
+                   RecordedStateWord(row.eState) + "\n";
     }
     return strText;
 }

@@ -1,26 +1,16 @@
 #include "diagnostics/RecordingSink.h"
 
+#include "model/DataFile.h"
+
 #include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
-
-namespace {
-
-// A write beyond the file-size limit then fails like one on a full disk
-// instead of ending the program.
-void IgnoreFileSizeSignal() {
-    static const bool bIgnored = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
-    static_cast<void>(bIgnored);
-}
-
-} // namespace
 
 CFileSink::~CFileSink() { Close(); }
 
 bool CFileSink::Open(const std::string& strPath) {
     Close();
-    IgnoreFileSizeSignal();
+    CDataFile::IgnoreFileSizeSignal();
     m_nFd = ::open(strPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     m_nSize = 0;
     return m_nFd >= 0;

@@ -5,10 +5,12 @@
 #include <QCryptographicHash>
 
 std::string SystemSha256(const CSystem& system) {
-    const std::string strText =
-        CSystemJsonWriter::Write(system, CSystemJsonWriter::EContent::Design);
+    return Sha256Hex(CSystemJsonWriter::Write(system, CSystemJsonWriter::EContent::Design));
+}
+
+std::string Sha256Hex(const std::string& strBytes) {
     const QByteArray abHash = QCryptographicHash::hash(
-        QByteArrayView(strText.data(), static_cast<qsizetype>(strText.size())),
+        QByteArrayView(strBytes.data(), static_cast<qsizetype>(strBytes.size())),
         QCryptographicHash::Sha256);
     return abHash.toHex().toStdString();
 }

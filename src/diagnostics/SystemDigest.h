@@ -10,3 +10,5 @@ class CSystem;
 // whole text would differ as soon as a status line changed a state or the
 // system was saved elsewhere.
 std::string SystemSha256(const CSystem& system);
+// The SHA-256 of the bytes, lower-case hex.
+std::string Sha256Hex(const std::string& strBytes);

@@ -6,6 +6,7 @@
 #include "editors/ChannelPicker.h"
 #include "link/ControllerProtocol.h"
 #include "link/TransferHost.h"
+#include "model/ChannelNames.h"
 #include "model/ShellServices.h"
 #include "model/System.h"
 #include "model/SystemHistory.h"
@@ -38,11 +39,6 @@ void CBooleanCommands::ShowExplorer(QWidget* pParent, short nIndex, EExplorer mo
 bool CBooleanCommands::MayCarryBoolean() const {
     return m_types.ChannelMayCarryBoolean(
         m_sys.GetModuleType(m_sys.GetCurModule(), m_sys.GetCurLoop()), m_sys.GetCurChannel() + 1);
-}
-
-std::string CBooleanCommands::CurrentChannelName() const {
-    return CSystem::GetLoopShortName(m_sys.GetCurLoop()) + " " +
-           CSystem::ChannelDesignation(m_sys.GetStoredCurModule(), m_sys.GetCurChannel());
 }
 
 bool CBooleanCommands::IsPortOpen() const { return m_pHost && m_pComm && m_pHost->IsPortOpen(); }
@@ -80,7 +76,7 @@ void CBooleanCommands::OnBooleanEditor() {
 // undoing the read as well as whatever COPY, CUT, PASTE or the type button
 // stored meanwhile.
 void CBooleanCommands::EditCurrentEquation() {
-    CHistoryStep step(m_pHistory, "Edit equation " + CurrentChannelName());
+    CHistoryStep step(m_pHistory, "Edit equation " + ChannelNames::Channel(m_sys.GetCurIndex()));
     m_shell.UpdateTitle();
     m_sys.BackupEquations();
     if (IsPortOpen()) {
@@ -116,7 +112,8 @@ void CBooleanCommands::OnBooleanClear() {
             continue;
         }
         {
-            CHistoryStep step(m_pHistory, "Clear Boolean " + CurrentChannelName());
+            CHistoryStep step(m_pHistory,
+                              "Clear Boolean " + ChannelNames::Channel(m_sys.GetCurIndex()));
             m_sys.ClearCurChannel();
             m_sys.SetModified();
         }

@@ -62,8 +62,6 @@ private:
     void ReportFailure(bool bOk);
     void SendCurrentEquation();
     void SendMarkedChannels();
-    // The current channel as a step names it: "Blue A3".
-    std::string CurrentChannelName() const;
 
     CSystem& m_sys;
     const CModuleTypes& m_types;

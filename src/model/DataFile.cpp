@@ -17,13 +17,6 @@ constexpr int kMaxLinks = 40;
 constexpr const char* kTemporaryMark = ".corvel-";
 constexpr const char* kTemporaryEnd = ".tmp";
 
-// A write beyond the file-size limit then fails like one on a full disk
-// instead of ending the program.
-void IgnoreFileSizeSignal() {
-    static const bool bIgnored = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
-    (void)bIgnored;
-}
-
 std::error_code LastError() { return {errno, std::generic_category()}; }
 
 bool WriteAll(int fd, const std::vector<unsigned char>& data, std::error_code& error) {
@@ -101,6 +94,11 @@ bool ParseNumber(const std::string& strText, long& nValue) {
 }
 
 } // namespace
+
+void CDataFile::IgnoreFileSizeSignal() {
+    static const bool bIgnored = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+    static_cast<void>(bIgnored);
+}
 
 bool CDataFile::IsProcessGone(long nPid) {
     return ::kill(static_cast<pid_t>(nPid), 0) != 0 && errno == ESRCH;

@@ -38,6 +38,9 @@ public:
     // mount, no permission); no error when it may be written.
     static std::error_code FolderRefusal(const std::string& strFolder);
     static bool IsProcessGone(long nPid);
+    // A write beyond the file-size limit then fails like one on a full disk
+    // instead of ending the program; call before writing a file.
+    static void IgnoreFileSizeSignal();
 
     // The temporary file process nPid writes beside strTarget, its serial
     // number telling several attempts apart.

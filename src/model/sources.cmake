@@ -13,6 +13,8 @@ target_sources(corvel_core PRIVATE
     model/CodePage.cpp
     model/DataFile.h
     model/DataFile.cpp
+    model/CsvField.h
+    model/CsvField.cpp
     model/LaunchDir.h
     model/LaunchDir.cpp
     model/LinkControl.h

@@ -1,6 +1,7 @@
 #include "moduletypes/ModuleTypeCommands.h"
 
 #include "editors/ModulePicker.h"
+#include "model/ChannelNames.h"
 #include "model/ShellServices.h"
 #include "model/System.h"
 #include "model/SystemHistory.h"
@@ -26,9 +27,9 @@ void CModuleTypeCommands::OnAssignModuleType() {
                                EBoxIcon::Exclamation);
             return;
         }
-        CHistoryStep step(m_pHistory, "Assign module type " +
-                                          CSystem::GetLoopShortName(m_sys.GetCurLoop()) + " " +
-                                          m_sys.GetCurModuleLetter());
+        CHistoryStep step(m_pHistory,
+                          "Assign module type " +
+                              ChannelNames::Module(m_sys.GetCurLoop(), m_sys.GetStoredCurModule()));
         CAssignModuleTypeDlg dialog(m_sys, m_types, m_pParent);
         dialog.exec();
     }

@@ -154,9 +154,10 @@ QDialog& CSystemUndo::ShowHistoryWindow(QWidget* pParent) {
 // are heard here, once they have gone up to its window unused: a text field
 // that has the keyboard undoes its own typing with them.
 void CSystemUndo::TellWhyKeysWait(const QObject& receiver, const QEvent& event) {
+    if (event.type() != QEvent::KeyPress || !QApplication::activeModalWidget())
+        return;
     const auto* pWidget = qobject_cast<const QWidget*>(&receiver);
-    if (event.type() != QEvent::KeyPress || !QApplication::activeModalWidget() || !pWidget ||
-        !pWidget->isWindow())
+    if (!pWidget || !pWidget->isWindow())
         return;
     const QKeySequence keys(static_cast<const QKeyEvent&>(event).keyCombination());
     const auto isKey = [&keys](const QAction& action) { return action.shortcuts().contains(keys); };

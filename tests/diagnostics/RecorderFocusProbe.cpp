@@ -9,7 +9,6 @@
 #include "shell/MainFrame.h"
 #include "support/ProbeFrame.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>

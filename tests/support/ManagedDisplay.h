@@ -25,7 +25,6 @@ public:
     // Why the display could not be brought up, or "" once openbox manages it.
     QString Start();
 
-    const QProcessEnvironment& Environment() const { return m_environment; }
     // The environment for a probe: the X platform on this display, without
     // the sanitizer's leak check (the leaks are the toolkit's, and checking
     // them takes long).

@@ -19,7 +19,6 @@ class CProbeFrame {
 public:
     explicit CProbeFrame(CShellServices& shell);
 
-    CSystem& System() { return m_system; }
     CMainFrame& Frame() { return m_frame; }
 
 private:

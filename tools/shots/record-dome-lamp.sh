@@ -26,7 +26,7 @@ for _ in $(seq 50); do [ -e "$work/com1" ] && break; sleep 0.1; done
 "$cli" record --device "$work/com1" --system "$work/DOMELAMP.DVX" --duration 60s \
     "$work/dome-lamp.vcd" &
 record_pid=$!
-# The vehicle, second by second from the start of the recording.
+# The vehicle; each delay counts from the event before.
 at() { sleep "$1"; echo "$2" >&3; }
 at 1.0 "set blue B 2 1"     # ignition on
 at 3.0 "set yellow A 5 1"   # the door opens
