@@ -82,10 +82,8 @@ void CCliLink::OnWatchdog() {
         Cut();
     if (m_bTimedOut || !m_port.GetPortOpen())
         return;
-    if (m_bIdle) {
-        m_activity.start();
+    if (m_bIdle)
         return;
-    }
     if (m_activity.elapsed() < m_request.nTimeoutSeconds * 1000LL)
         return;
     m_bTimedOut = true;

@@ -39,14 +39,6 @@ std::string Thousands(std::size_t nValue) {
     return strText;
 }
 
-std::string DurationText(std::uint32_t nMs) {
-    const std::uint32_t nSeconds = nMs / 1000;
-    char szText[48];
-    std::snprintf(szText, sizeof szText, "%u:%02u:%02u.%03u", nSeconds / 3600, nSeconds / 60 % 60,
-                  nSeconds % 60, nMs % 1000);
-    return szText;
-}
-
 } // namespace
 
 std::optional<long> CCliRecord::ParseDuration(const std::string& strText) {
@@ -136,7 +128,7 @@ int CCliRecord::Record() {
         m_shell.Error("could not write " + strOut + ": " + std::strerror(errno));
         return kExitFile;
     }
-    RecordUntilDone(recorder, link);
+    RecordUntilDone(recorder, link, nDuration);
     if (!recorder.Failure().empty()) {
         m_shell.Error(recorder.Failure());
         return kExitFile;
@@ -153,9 +145,9 @@ int CCliRecord::Record() {
     return kExitOk;
 }
 
-void CCliRecord::RecordUntilDone(CRecorder& recorder, CCliLink& link) {
-    const long long nDurationMs =
-        m_request.strDuration.empty() ? -1 : *ParseDuration(m_request.strDuration) * 1000LL;
+void CCliRecord::RecordUntilDone(CRecorder& recorder, CCliLink& link,
+                                 std::optional<long> nDurationSeconds) {
+    const long long nDurationMs = nDurationSeconds ? *nDurationSeconds * 1000LL : -1;
     QElapsedTimer elapsed;
     elapsed.start();
     QEventLoop loop;
@@ -180,7 +172,7 @@ void CCliRecord::PrintSummary(const CRecorder& recorder) const {
     long nLines = 0;
     for (short nLoop = 0; nLoop < CSystem::kLoops; ++nLoop)
         nLines += recorder.Lines(nLoop);
-    m_out << "Recorded " << DurationText(rec.EndMs()) << " from "
+    m_out << "Recorded " << RecordingTime::SinceStartText(rec.EndMs()) << " from "
           << RecordingTime::ClockText(rec.Header(), 0) << " to " << m_request.astrFiles[0] << ": "
           << Thousands(static_cast<std::size_t>(nLines)) << " status lines, "
           << Thousands(rec.ChangeCount()) << " changes\n";
@@ -221,7 +213,7 @@ int CCliRecord::Why() {
     if (*nAt > recording.EndMs()) {
         m_shell.Error("the recording ends at " +
                       RecordingTime::ClockText(recording.Header(), recording.EndMs()) + " (" +
-                      DurationText(recording.EndMs()) + " from its start)");
+                      RecordingTime::SinceStartText(recording.EndMs()) + " from its start)");
         return kExitUsage;
     }
     if (!recording.Header().strNote.empty())

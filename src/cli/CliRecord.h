@@ -33,8 +33,10 @@ public:
     static std::optional<std::array<bool, 6>> ParseLoops(const std::string& strText);
 
 private:
-    // Records until the duration ends, a signal comes or the port is lost.
-    void RecordUntilDone(CRecorder& recorder, class CCliLink& link);
+    // Records until the duration ends (none: no end), a signal comes or the
+    // port is lost.
+    void RecordUntilDone(CRecorder& recorder, class CCliLink& link,
+                         std::optional<long> nDurationSeconds);
     void PrintSummary(const CRecorder& recorder) const;
 
     const CCliRequest& m_request;

@@ -1,8 +1,8 @@
 #include "diagnostics/LaneView.h"
 
-#include "diagnostics/ChartTimes.h"
 #include "diagnostics/LaneSpans.h"
 #include "diagnostics/Recording.h"
+#include "diagnostics/RecordingTime.h"
 #include "model/System.h"
 #include "shell/Text.h"
 
@@ -235,9 +235,8 @@ void CLaneView::UpdateScaleWidth() { m_scale.SetWidth(width() - LabelWidth()); }
 QString CLaneView::CursorText() const {
     if (!m_pRecording)
         return QString();
-    return QString::fromStdString(ChartTimes::RecordingTime(m_nCursorMs)) + " (" +
-           QString::fromStdString(
-               ChartTimes::ClockTime(m_pRecording->Header().tStart, m_nCursorMs)) +
+    return QString::fromStdString(RecordingTime::SinceStartText(m_nCursorMs)) + " (" +
+           QString::fromStdString(RecordingTime::ClockText(m_pRecording->Header(), m_nCursorMs)) +
            ")";
 }
 
@@ -308,10 +307,10 @@ void CLaneView::PaintAxis(QPainter& painter) const {
         painter.setPen(palette().windowText().color());
         painter.drawLine(nX, AxisHeight() - 6, nX, AxisHeight() - 1);
         painter.drawText(nX + 3, nRowHeight - 5,
-                         QString::fromStdString(ChartTimes::RecordingTime(nMs, bMs)));
+                         QString::fromStdString(RecordingTime::SinceStartText(nMs, bMs)));
         painter.drawText(
             nX + 3, 2 * nRowHeight - 5,
-            QString::fromStdString(ChartTimes::ClockTime(m_pRecording->Header().tStart, nMs, bMs)));
+            QString::fromStdString(RecordingTime::ClockText(m_pRecording->Header(), nMs, bMs)));
     }
     painter.restore();
 }

@@ -110,9 +110,14 @@ void CLogicView::SetReadOnly(const std::string& strReason) {
 void CLogicView::SetReplay(CLogicReplay replay) {
     m_replay = std::move(replay);
     ReleaseAll();
+    SetReplayWarning(m_replay.strWarning);
+}
+
+void CLogicView::SetReplayWarning(const std::string& strWarning) {
+    m_replay.strWarning = strWarning;
     SetReadOnly(kReplayText);
-    if (!m_replay.strWarning.empty())
-        m_ui->labelMode->setText(m_ui->labelMode->text() + "\n" + ToQString(m_replay.strWarning));
+    if (!strWarning.empty())
+        m_ui->labelMode->setText(m_ui->labelMode->text() + "\n" + ToQString(strWarning));
     RefreshStates();
 }
 

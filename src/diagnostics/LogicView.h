@@ -75,6 +75,8 @@ public:
     void SetReadOnly(const std::string& strReason);
     // Replay mode: read-only, states from the replay, no loops held.
     void SetReplay(CLogicReplay replay);
+    // The replay now reads another recording, which may name another system.
+    void SetReplayWarning(const std::string& strWarning);
     bool IsReplay() const { return static_cast<bool>(m_replay.fnFacts); }
     bool IsReadOnly() const { return !m_editor; }
 

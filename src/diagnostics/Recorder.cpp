@@ -147,7 +147,7 @@ void CRecorder::OnStatusLine(short nLoop) {
     }
     Change(loop.nUnheardLane, nTimeMs, ERecordedState::Off);
     UpdateForcing(nLoop, nTimeMs);
-    FlushIfDue(false);
+    FlushIfDue();
 }
 
 // A forced state holds until the loop's report shows the channel in the
@@ -247,12 +247,12 @@ void CRecorder::Tick() {
     }
     m_recording.Header().anReportIntervalMs = ReportIntervals();
     m_recording.SetEnd(std::max(NowMs(), m_nLatestMs));
-    FlushIfDue(false);
+    FlushIfDue();
 }
 
-void CRecorder::FlushIfDue(bool bNow) {
+void CRecorder::FlushIfDue() {
     const Clock::time_point now = m_fnNow();
-    if (!m_pWriter || (!bNow && now - m_lastFlush < kFlushEvery))
+    if (!m_pWriter || now - m_lastFlush < kFlushEvery)
         return;
     m_lastFlush = now;
     if (!m_pWriter->Flush())

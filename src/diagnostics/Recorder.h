@@ -97,7 +97,7 @@ private:
     void Unheard(short nLoop, std::uint32_t nTimeMs);
     void ForgetForcing(std::uint32_t nTimeMs);
     void UpdateForcing(short nLoop, std::uint32_t nTimeMs);
-    void FlushIfDue(bool bNow);
+    void FlushIfDue();
     void Fail();
 
     // The link, as it tells.

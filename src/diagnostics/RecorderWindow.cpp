@@ -157,6 +157,8 @@ void CRecorderWindow::OnRecord() {
     m_pOpened.reset();
     Chart().SetRecording(&m_pSource->Recording());
     Chart().SetFollowing(true);
+    if (m_pExplorer)
+        m_pExplorer->SetReplayWarning(SystemWarning());
     m_timer.start();
     UpdateControls();
     UpdateTexts();
@@ -244,6 +246,8 @@ void CRecorderWindow::ShowRecording(std::unique_ptr<CRecording> pRecording) {
     ShowLanes(*m_pOpened);
     UpdateControls();
     UpdateTexts();
+    if (m_pExplorer)
+        m_pExplorer->SetReplayWarning(SystemWarning());
 }
 
 // Lanes that never change say little; the markers and the channels that

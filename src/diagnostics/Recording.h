@@ -37,6 +37,7 @@ struct CRecordedChange {
     std::uint32_t nTimeMs;
     ERecordedState eState;
 };
+static_assert(sizeof(CRecordedChange) == 8);
 
 // What the recording says about itself beside its changes.
 struct CRecordingHeader {

@@ -27,6 +27,16 @@ std::int64_t DayMs(system_clock::time_point t) {
     return ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000LL + (nMs + 1000) % 1000;
 }
 
+std::string Format(const char* szHours, unsigned nMinutes, unsigned nSeconds, unsigned nMs,
+                   bool bMilliseconds) {
+    char szText[40];
+    if (bMilliseconds)
+        std::snprintf(szText, sizeof szText, "%s:%02u:%02u.%03u", szHours, nMinutes, nSeconds, nMs);
+    else
+        std::snprintf(szText, sizeof szText, "%s:%02u:%02u", szHours, nMinutes, nSeconds);
+    return szText;
+}
+
 std::optional<std::uint32_t> Seconds(const std::string& strText) {
     double fSeconds = 0;
     int nUsed = 0;
@@ -62,14 +72,21 @@ std::optional<std::int64_t> ClockMs(const std::string& strText) {
 
 namespace RecordingTime {
 
-std::string ClockText(const CRecordingHeader& header, std::uint32_t nTimeMs) {
+std::string ClockText(const CRecordingHeader& header, std::uint64_t nTimeMs, bool bMilliseconds) {
     const auto t = header.tStart + milliseconds(nTimeMs);
     const std::tm local = LocalTime(t);
-    const auto nMs = DayMs(t) % 1000;
-    char szText[32];
-    std::snprintf(szText, sizeof szText, "%02d:%02d:%02d.%03d", local.tm_hour, local.tm_min,
-                  local.tm_sec, static_cast<int>(nMs));
-    return szText;
+    char szHours[8];
+    std::snprintf(szHours, sizeof szHours, "%02d", local.tm_hour);
+    return Format(szHours, static_cast<unsigned>(local.tm_min), static_cast<unsigned>(local.tm_sec),
+                  static_cast<unsigned>(DayMs(t) % 1000), bMilliseconds);
+}
+
+std::string SinceStartText(std::uint64_t nTimeMs, bool bMilliseconds) {
+    const std::uint64_t nSeconds = nTimeMs / 1000;
+    const std::string strHours = std::to_string(nSeconds / 3600);
+    return Format(strHours.c_str(), static_cast<unsigned>(nSeconds / 60 % 60),
+                  static_cast<unsigned>(nSeconds % 60), static_cast<unsigned>(nTimeMs % 1000),
+                  bMilliseconds);
 }
 
 std::string DateText(const CRecordingHeader& header) {

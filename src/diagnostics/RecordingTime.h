@@ -10,8 +10,11 @@
 // the start, or the local clock time they fell on.
 namespace RecordingTime {
 
-// "12:03:14.250"
-std::string ClockText(const CRecordingHeader& header, std::uint32_t nTimeMs);
+// "12:03:14.250", or "12:03:14" where an axis steps by whole seconds.
+std::string ClockText(const CRecordingHeader& header, std::uint64_t nTimeMs,
+                      bool bMilliseconds = true);
+// Since the start: "0:01:02.500", or "0:01:02".
+std::string SinceStartText(std::uint64_t nTimeMs, bool bMilliseconds = true);
 // "2024-05-01 12:03:14"
 std::string DateText(const CRecordingHeader& header);
 // Seconds from the start ("75", "75.5") or a clock time ("12:03:14.250",

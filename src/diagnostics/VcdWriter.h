@@ -26,8 +26,6 @@ public:
     bool Finish(std::uint32_t nEndMs, const std::array<std::uint32_t, 6>& anIntervalsMs);
 
     bool Failed() const { return m_bFailed; }
-    // Whether changes wait to be written.
-    bool HasPending() const { return !m_strPending.empty(); }
 
 private:
     std::string Header(const CRecording& recording, const std::string& strVersion);

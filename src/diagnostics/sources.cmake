@@ -28,8 +28,6 @@ target_sources(corvel_ui PRIVATE
     diagnostics/TermLamps.cpp
     diagnostics/ChartScale.h
     diagnostics/ChartScale.cpp
-    diagnostics/ChartTimes.h
-    diagnostics/ChartTimes.cpp
     diagnostics/LaneSpans.h
     diagnostics/LaneSpans.cpp
     diagnostics/LaneStrip.h

@@ -13,6 +13,7 @@ target_sources(corvel_tests PRIVATE
     diagnostics/test_lane_view.cpp
     diagnostics/test_recorder_window.cpp
     diagnostics/test_recording.cpp
+    diagnostics/test_recording_time.cpp
     diagnostics/test_recorded_facts.cpp
     diagnostics/test_vcd.cpp
     diagnostics/test_recorder.cpp

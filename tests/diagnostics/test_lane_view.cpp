@@ -1,5 +1,4 @@
 #include "diagnostics/ChartScale.h"
-#include "diagnostics/ChartTimes.h"
 #include "diagnostics/LaneSpans.h"
 #include "diagnostics/LaneView.h"
 #include "diagnostics/Recording.h"
@@ -77,16 +76,6 @@ TEST(ChartScale, TicksStepByOneTwoOrFiveTimesAPowerOfTen) {
         ASSERT_DOUBLE_EQ(scale.MsPerPixel(), c.fMsPerPixel);
         EXPECT_DOUBLE_EQ(scale.TickStep(100), c.fStep) << c.fMsPerPixel;
     }
-}
-
-TEST(ChartTimes, RecordingAndClockTimes) {
-    EXPECT_EQ(ChartTimes::RecordingTime(0), "0:00:00.000");
-    EXPECT_EQ(ChartTimes::RecordingTime(3723250), "1:02:03.250");
-    EXPECT_EQ(ChartTimes::RecordingTime(3723250, false), "1:02:03");
-    EXPECT_EQ(ChartTimes::RecordingTime(100ULL * 3600 * 1000), "100:00:00.000");
-    const auto tStart = std::chrono::system_clock::from_time_t(0);
-    const std::string strClock = ChartTimes::ClockTime(tStart, 14250);
-    EXPECT_EQ(strClock.substr(2), ":00:14.250") << "local hours, then minutes and seconds";
 }
 
 TEST(LaneSpans, SpansAndEdgesOfTheVisibleRangeOnly) {

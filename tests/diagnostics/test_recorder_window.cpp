@@ -227,6 +227,13 @@ TEST_F(RecorderWindowTest, ExplainWarnsWhenTheRecordingNamesAnotherSystem) {
     Window().OnExplain();
     ASSERT_NE(Window().Explorer(), nullptr);
     EXPECT_TRUE(Window().Explorer()->ModeText().contains(CRecorderWindow::kOtherSystemText));
+
+    auto pSame = DoorRecording();
+    pSame->Header().strSystemSha256 = "def";
+    Window().ShowRecording(std::move(pSame));
+    EXPECT_FALSE(Window().Explorer()->ModeText().contains(CRecorderWindow::kOtherSystemText))
+        << "a recording opened while the explorer replays is judged again";
+    EXPECT_TRUE(Window().Explorer()->IsReadOnly());
     Window().Explorer()->close();
 }
 

@@ -75,5 +75,4 @@ TEST(Recording, FindsLanesByDesignationAndByWhatTheyAre) {
     EXPECT_EQ(rec.LaneOf(ELaneKind::Channel, 1, 2), 0);
     EXPECT_EQ(rec.LaneOf(ELaneKind::LoopUnheard, 1, -1), 1);
     EXPECT_EQ(rec.LaneOf(ELaneKind::LoopUnheard, 2, -1), CRecording::kNoLane);
-    EXPECT_EQ(sizeof(CRecordedChange), 8u);
 }
