@@ -70,7 +70,11 @@ CLogicFacts CRecordedFacts::Facts() const {
 std::string ExplainAt(const CSystem& system, const CLogicGraph& graph, const CRecording& recording,
                       std::uint32_t nTimeMs, short nIndex) {
     const CRecordedFacts recorded(recording, nTimeMs);
-    const CLogicFacts facts = recorded.Facts();
+    return ExplainAt(system, graph, recording, recorded.Facts(), nTimeMs, nIndex);
+}
+
+std::string ExplainAt(const CSystem& system, const CLogicGraph& graph, const CRecording& recording,
+                      const CLogicFacts& facts, std::uint32_t nTimeMs, short nIndex) {
     CLogicExplanation explanation(system, graph, facts);
     explanation.SetPast(true);
     return "At " + RecordingTime::ClockText(recording.Header(), nTimeMs) + ", " +

@@ -46,3 +46,6 @@ private:
 // was off".
 std::string ExplainAt(const CSystem& system, const CLogicGraph& graph, const CRecording& recording,
                       std::uint32_t nTimeMs, short nIndex);
+// The same from the recording's facts at that instant, read already.
+std::string ExplainAt(const CSystem& system, const CLogicGraph& graph, const CRecording& recording,
+                      const CLogicFacts& facts, std::uint32_t nTimeMs, short nIndex);

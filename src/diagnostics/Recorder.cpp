@@ -3,6 +3,7 @@
 #include "diagnostics/LoopReports.h"
 #include "diagnostics/RecordingTime.h"
 #include "link/ControllerProtocol.h"
+#include "model/ChannelNames.h"
 #include "model/LogicGraph.h"
 #include "model/System.h"
 
@@ -89,10 +90,11 @@ void CRecorder::AddLanes() {
         loop.anForced.fill(-1);
         const std::string strLoop = CSystem::GetLoopShortName(nLoop);
         for (short nChannel = 0; nChannel < CSystem::kChannelsPerLoop; ++nChannel) {
-            const short nModule = static_cast<short>(nChannel / CSystem::kChannelsPerModule);
-            const short nInModule = static_cast<short>(nChannel % CSystem::kChannelsPerModule);
-            CRecordedLane lane{ELaneKind::Channel, nLoop, nChannel,
-                               strLoop + " " + CSystem::ChannelDesignation(nModule, nInModule), ""};
+            const short nIndex = static_cast<short>(nLoop * CSystem::kChannelsPerLoop + nChannel);
+            const short nModule = CSystem::ModuleOf(nIndex);
+            const short nInModule = CSystem::ChannelOf(nIndex);
+            CRecordedLane lane{ELaneKind::Channel, nLoop, nChannel, ChannelNames::Channel(nIndex),
+                               ""};
             if (m_system.IsChannelLabelCustom(nModule, nInModule, nLoop))
                 lane.strLabel = m_system.GetChannelLabel(nModule, nInModule, nLoop);
             const int nLane = m_recording.AddLane(std::move(lane));
@@ -135,9 +137,9 @@ void CRecorder::OnStatusLine(short nLoop) {
     loop.lastLine = now;
     ++loop.nLines;
     for (short nChannel = 0; nChannel < CSystem::kChannelsPerLoop; ++nChannel) {
-        const short nModule = static_cast<short>(nChannel / CSystem::kChannelsPerModule);
-        const short nInModule = static_cast<short>(nChannel % CSystem::kChannelsPerModule);
-        const bool bOn = m_system.GetChannelStateAt(nModule, nInModule, nLoop) != 0;
+        const short nIndex = static_cast<short>(nLoop * CSystem::kChannelsPerLoop + nChannel);
+        const bool bOn = m_system.GetChannelStateAt(CSystem::ModuleOf(nIndex),
+                                                    CSystem::ChannelOf(nIndex), nLoop) != 0;
         const int nLane = loop.nFirstLane + nChannel;
         const ERecordedState eState = bOn ? ERecordedState::On : ERecordedState::Off;
         if (m_recording.LastState(nLane) != eState) {

@@ -6,6 +6,7 @@
 #include "diagnostics/Recorder.h"
 #include "diagnostics/Recording.h"
 #include "diagnostics/RecordingSource.h"
+#include "link/TransferCommands.h"
 #include "model/ChannelNames.h"
 #include "model/LogicGraph.h"
 #include "model/ShellServices.h"
@@ -143,7 +144,7 @@ void CRecorderWindow::OnRecord() {
         return;
     }
     if (!m_pSource) {
-        Tell(kNoPortText);
+        Tell(CTransferCommands::kPortNotOpenText);
         return;
     }
     std::string strPath;
@@ -341,8 +342,8 @@ void CRecorderWindow::OnExplain() {
         m_pFacts = std::make_unique<CRecordedFacts>(*Shown(), Chart().CursorMs());
         return m_pFacts->Facts();
     };
-    replay.fnLine = [this](const CLogicGraph& graph, const CLogicFacts&, short nChannel) {
-        return ExplainAt(m_system, graph, *Shown(), Chart().CursorMs(), nChannel);
+    replay.fnLine = [this](const CLogicGraph& graph, const CLogicFacts& facts, short nChannel) {
+        return ExplainAt(m_system, graph, *Shown(), facts, Chart().CursorMs(), nChannel);
     };
     replay.strWarning = SystemWarning();
     pView->SetReplay(std::move(replay));

@@ -58,7 +58,6 @@ public:
     static constexpr const char* kLargeText =
         "The recording has passed 1 GB in memory (at most 16 bytes a change).";
     static constexpr const char* kNoLoopsText = "Choose at least one loop to record.";
-    static constexpr const char* kNoPortText = "COM PORT NOT OPEN.";
     static constexpr const char* kNotRecordedText = "%1 is not in this recording.";
     static constexpr const char* kNoChannelText = "Choose the lane of a channel first.";
     static constexpr const char* kOtherSystemText =

@@ -45,6 +45,18 @@ const std::vector<CRecordedChange>& CRecording::Changes(int nLane) const {
     return IsLane(nLane) ? m_changes[nLane] : kNoChanges;
 }
 
+std::vector<CRecording::CTimedChange> CRecording::ChangesInTimeOrder() const {
+    std::vector<CTimedChange> aChanges;
+    aChanges.reserve(m_nChanges);
+    for (int nLane = 0; nLane < LaneCount(); ++nLane)
+        for (const CRecordedChange& change : m_changes[nLane])
+            aChanges.push_back({change.nTimeMs, nLane, change.eState});
+    std::stable_sort(
+        aChanges.begin(), aChanges.end(),
+        [](const CTimedChange& a, const CTimedChange& b) { return a.nTimeMs < b.nTimeMs; });
+    return aChanges;
+}
+
 ERecordedState CRecording::LastState(int nLane) const {
     const auto& changes = Changes(nLane);
     return changes.empty() ? ERecordedState::Unknown : changes.back().eState;

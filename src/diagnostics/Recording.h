@@ -72,6 +72,14 @@ public:
     int LaneCount() const { return static_cast<int>(m_lanes.size()); }
     const std::vector<CRecordedChange>& Changes(int nLane) const;
     ERecordedState StateAt(int nLane, std::uint32_t nTimeMs) const;
+    // Every lane's changes in one list by time, lanes in their order within
+    // an instant: as the files are written.
+    struct CTimedChange {
+        std::uint32_t nTimeMs;
+        int nLane;
+        ERecordedState eState;
+    };
+    std::vector<CTimedChange> ChangesInTimeOrder() const;
     // The state the lane's last change set: where a growing recording stands.
     ERecordedState LastState(int nLane) const;
     // The first change after the instant, and the last one before it.

@@ -40,18 +40,12 @@ bool IsCsv(const std::string& strPath) {
 // Every change of every lane after the first states, in time order, as the
 // writer takes them.
 std::string VcdText(const CRecording& recording) {
-    std::vector<std::tuple<std::uint32_t, int, ERecordedState>> aChanges;
-    for (int nLane = 0; nLane < recording.LaneCount(); ++nLane)
-        for (const CRecordedChange& change : recording.Changes(nLane))
-            if (change.nTimeMs > 0)
-                aChanges.emplace_back(change.nTimeMs, nLane, change.eState);
-    std::stable_sort(aChanges.begin(), aChanges.end(),
-                     [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
     CMemorySink sink;
     CVcdWriter writer(sink);
     writer.Begin(recording, CSystem::kVersionText);
-    for (const auto& [nTime, nLane, eState] : aChanges)
-        writer.Change(nLane, nTime, eState);
+    for (const CRecording::CTimedChange& change : recording.ChangesInTimeOrder())
+        if (change.nTimeMs > 0)
+            writer.Change(change.nLane, change.nTimeMs, change.eState);
     writer.Finish(recording.EndMs(), recording.Header().anReportIntervalMs);
     return sink.Bytes();
 }

@@ -269,15 +269,15 @@ bool CVcdReader::Read(const std::string& strBytes, CRecording& recording) {
     };
     std::string_view strWord;
     while (words.Next(strWord)) {
-        const std::string strLine = std::to_string(words.Line());
+        const auto lineText = [&words] { return std::to_string(words.Line()); };
         if (strWord == "$dumpvars" || strWord == "$end")
             continue;
         if (strWord[0] == '#') {
             std::uint32_t nNext = 0;
             if (!Number(strWord.substr(1), nNext))
-                return Fail("line " + strLine + " is not a time stamp");
+                return Fail("line " + lineText() + " is not a time stamp");
             if (bStamped && nNext < nTime)
-                return Fail("its times go backwards at line " + strLine);
+                return Fail("its times go backwards at line " + lineText());
             commit();
             nTime = nNext;
             bStamped = true;
@@ -287,7 +287,7 @@ bool CVcdReader::Read(const std::string& strBytes, CRecording& recording) {
         const char c = strWord[0];
         const bool bState = c == '0' || c == '1' || c == 'x' || c == 'X' || c == 'z' || c == 'Z';
         if (!bStamped || !bState || it == codes.end())
-            return Fail("line " + strLine + " is not a change of a wire Corvel wrote");
+            return Fail("line " + lineText() + " is not a change of a wire Corvel wrote");
         pending.push_back({it->second, StateOf(c)});
     }
     const bool bEndStamped = pending.empty();

@@ -4,6 +4,7 @@
 #include "diagnostics/RecorderWindow.h"
 #include "diagnostics/Recording.h"
 #include "diagnostics/RecordingSource.h"
+#include "link/TransferCommands.h"
 #include "model/CheckSystems.h"
 #include "model/LogicGraph.h"
 #include "model/SystemFixture.h"
@@ -153,7 +154,7 @@ TEST_F(RecorderWindowTest, RecordFollowsThePresentAndStopLeavesTheRecordingToRea
 
 TEST_F(RecorderWindowTest, RecordWithoutALinkOrRefusedSaysWhy) {
     CRecorderWindow window(sys, nullptr);
-    m_shell.ExpectBox(CRecorderWindow::kNoPortText);
+    m_shell.ExpectBox(CTransferCommands::kPortNotOpenText);
     window.OnRecord();
     m_source.m_strRefusal = "COM PORT NOT OPEN.";
     m_shell.AnswerFile("/tmp/door.vcd");
