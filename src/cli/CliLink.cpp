@@ -45,7 +45,7 @@ bool CCliLink::Open() {
     else
         m_port.SetCommPort(static_cast<short>(m_request.nPort));
     m_comm.SetPortOpen(true);
-    m_port.SetSettings("9600,N,8,2");
+    m_port.SetSettings(CControllerProtocol::kLineSettings);
     m_port.SetInputLen(0);
     if (!m_port.SetPortOpen(true)) {
         m_comm.SetPortOpen(false);

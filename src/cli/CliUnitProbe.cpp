@@ -1,6 +1,7 @@
 #include "cli/CliUnitProbe.h"
 
 #include "controls/SerialControl.h"
+#include "link/ControllerProtocol.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -8,7 +9,7 @@
 bool CCliUnitProbe::Answers(std::chrono::milliseconds wait) {
     CSerialControl port;
     port.SetDeviceName(m_strDevice);
-    port.SetSettings(QStringLiteral("9600,N,8,2"));
+    port.SetSettings(CControllerProtocol::kLineSettings);
     port.SetRThreshold(1);
     if (!port.SetPortOpen(true))
         return false;
@@ -22,7 +23,7 @@ bool CCliUnitProbe::Answers(std::chrono::milliseconds wait) {
             loop.quit();
     });
     QTimer::singleShot(wait, &loop, &QEventLoop::quit);
-    port.SetOutput(QByteArrayLiteral(":I\r"));
+    port.SetOutput(CControllerProtocol::kLinkQueryFrame);
     loop.exec();
     port.SetPortOpen(false);
     return bAnswered;

@@ -215,7 +215,7 @@ std::string CControllerProtocol::CurChannelName() const {
 }
 
 bool CControllerProtocol::QueryModuleLink() {
-    Exchange(":I\r", false);
+    Exchange(kLinkQueryFrame, false);
     std::optional<bool> bit = ReadBit();
     ShowLinkIdle();
     if (!bit)

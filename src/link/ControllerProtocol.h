@@ -37,6 +37,10 @@ public:
     static constexpr int kRingSize = 1000;
     static constexpr char kCr = '\r';
     static constexpr char kLf = '\n';
+    // The controller's line: 9600 baud, no parity, 8 data bits, 2 stop bits.
+    static constexpr const char* kLineSettings = "9600,N,8,2";
+    // Asks whether the module link runs; any controller answers it.
+    static constexpr const char* kLinkQueryFrame = ":I\r";
     // How long a wait hears nothing before the controller is shown as not
     // answering.
     static constexpr std::chrono::milliseconds kNotAnsweringDelay{3000};

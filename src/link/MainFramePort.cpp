@@ -20,7 +20,6 @@
 
 namespace {
 
-const char* const kLineSettings = "9600,N,8,2";
 const int kWaitRepeats = 5000;
 
 } // namespace
@@ -82,7 +81,7 @@ void CMainFrame::OpenPort() {
     short nPort = m_param.GetCommPort();
     m_pComm->SetPortOpen(true);
     m_pCommCtrl->SetCommPort(nPort);
-    m_pCommCtrl->SetSettings(kLineSettings);
+    m_pCommCtrl->SetSettings(CControllerProtocol::kLineSettings);
     m_pCommCtrl->SetInputLen(0);
     if (!m_pCommCtrl->SetPortOpen(true)) {
         m_pComm->SetPortOpen(false);

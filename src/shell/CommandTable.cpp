@@ -6,6 +6,10 @@
 
 namespace {
 
+// The menu command and its toolbar button say the same.
+const char* const kRecorderPrompt =
+    "Records the loops' states and shows them as a timing chart, with why at any instant";
+
 const CCommandInfo kCommands[] = {
     {ID_FILE_OPEN_SYSTEM, "&Open", "Reads a DVX system definition file", "", "", "open"},
     {ID_FILE_SAVE_SYSTEM_AS, "Save &As", "Write DVX definition file", "", "", "save-as"},
@@ -70,9 +74,7 @@ const CCommandInfo kCommands[] = {
      "Ctrl+N", "spreadsheet"},
     {ID_LOOP_STATUS_CONTROLLER, "&Loop Status Controller", "", "", "", "loop-controller"},
     {ID_LOOP_STATUS_VIEWER, "Loop &Status Viewer", "", "", "", "loop-viewer"},
-    {ID_RECORDER, "&Recorder",
-     "Records the loops' states and shows them as a timing chart, with why at any instant", "", "",
-     "recorder"},
+    {ID_RECORDER, "&Recorder", kRecorderPrompt, "", "", "recorder"},
     {ID_START_DVX_LINK, "&Start DVX link", "Initiates communication from DVX CPU to all modules",
      "", "", "module-link"},
     {ID_STOP_DVX_LINK, "St&op DVX link", "Stops communication from DVX CPU to modules", "", "",
@@ -102,9 +104,7 @@ const CCommandInfo kCommands[] = {
      "Boolean Editor", "", "boolean-editor"},
     {ID_LOOP_CONTROLLER_BUTTON, "LOOP CONTROLLER", "", "LOOP CONTROLLER", "", "loop-controller"},
     {ID_LOOP_VIEWER_BUTTON, "LOOP VIEWER", "", "LOOP VIEWER", "", "loop-viewer"},
-    {ID_RECORDER_BUTTON, "RECORDER",
-     "Records the loops' states and shows them as a timing chart, with why at any instant",
-     "RECORDER", "", "recorder"},
+    {ID_RECORDER_BUTTON, "RECORDER", kRecorderPrompt, "RECORDER", "", "recorder"},
     {ID_FILE_OPEN, "Open", "Open an existing document", "Open", "Ctrl+O", "documentation"},
     {ID_EDIT_UNDO, "&Undo", "Undo the last action", "Undo", "Ctrl+Z; Alt+Backspace", "undo"},
     {ID_EDIT_REDO, "&Redo", "Redo the previously undone action", "Redo", "Ctrl+Shift+Z; Ctrl+Y",

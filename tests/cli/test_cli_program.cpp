@@ -5,6 +5,7 @@
 #include "cli/CsvFields.h"
 #include "model/CheckSystems.h"
 #include "model/System.h"
+#include "support/FileBytes.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ShellRecorder.h"
 #include "support/TempDir.h"
@@ -38,10 +39,6 @@ protected:
         fnBuild(system);
         EXPECT_TRUE(system.SaveSystemFile(m_dir.File(strName)));
         return m_dir.File(strName);
-    }
-    static std::string Read(const std::string& strPath) {
-        std::ifstream file(strPath, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), {});
     }
 };
 
@@ -105,7 +102,7 @@ TEST_F(CliProgram, ASystemWithErrorsIsRefusedUnlessForced) {
     EXPECT_EQ(forced.nExit, kExitController) << forced.strErr;
     EXPECT_EQ(forced.strOut.rfind(m_dir.File("no-port") + ": cannot-open, 0 frames in ", 0), 0u)
         << forced.strOut;
-    std::istringstream rows(Read(strReport));
+    std::istringstream rows(FileBytes(strReport));
     std::string strHeader, strRow, strMore;
     std::getline(rows, strHeader);
     std::getline(rows, strRow);
@@ -142,8 +139,9 @@ TEST_F(CliProgram, TheReportHashesTheTextForm) {
                                 m_dir.File("line.jsonl"), "--quiet"});
     EXPECT_EQ(result.nExit, kExitController);
     const QJsonObject row =
-        QJsonDocument::fromJson(QByteArray::fromStdString(Read(m_dir.File("line.jsonl")))).object();
-    const QByteArray abText = QByteArray::fromStdString(Read(m_dir.File("BUS.json")));
+        QJsonDocument::fromJson(QByteArray::fromStdString(FileBytes(m_dir.File("line.jsonl"))))
+            .object();
+    const QByteArray abText = QByteArray::fromStdString(FileBytes(m_dir.File("BUS.json")));
     EXPECT_EQ(row["sha256"].toString().toStdString(),
               QCryptographicHash::hash(abText, QCryptographicHash::Sha256).toHex().toStdString());
     EXPECT_EQ(row["result"].toString(), "cannot-open");

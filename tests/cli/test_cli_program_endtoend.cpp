@@ -4,6 +4,7 @@
 #include "dvxsim/DvxSimProcess.h"
 #include "link/SimLog.h"
 #include "model/System.h"
+#include "support/FileBytes.h"
 #include "support/ShellRecorder.h"
 #include "support/TempDir.h"
 
@@ -99,10 +100,6 @@ protected:
             return -1;
         return m_program.exitStatus() == QProcess::NormalExit ? m_program.exitCode() : -1;
     }
-    std::string Read(const std::string& strPath) const {
-        std::ifstream file(strPath, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), {});
-    }
     std::vector<std::string> Lines(const std::string& strText) const {
         std::vector<std::string> astrLines;
         std::istringstream lines(strText);
@@ -113,7 +110,7 @@ protected:
     // The report's rows by port, each split into its fields.
     std::map<std::string, std::vector<std::string>> CsvRows(const std::string& strPath) const {
         std::map<std::string, std::vector<std::string>> aRows;
-        std::vector<std::string> astrLines = Lines(Read(strPath));
+        std::vector<std::string> astrLines = Lines(FileBytes(strPath));
         EXPECT_FALSE(astrLines.empty());
         EXPECT_EQ(astrLines.empty() ? "" : astrLines[0], CCliProgramReport::kCsvHeader);
         for (std::size_t i = 1; i < astrLines.size(); ++i) {
@@ -196,7 +193,7 @@ TEST_F(CliProgramEndToEnd, WaitingProgramsEachUnitOnce) {
     ASSERT_TRUE(StartSim(0));
     const std::string strReport = m_dir.File("line.jsonl");
     StartProgram({SaveSystem(), "--report", strReport, "--wait"}, 1);
-    auto rowCount = [&] { return Lines(Read(strReport)).size(); };
+    auto rowCount = [&] { return Lines(FileBytes(strReport)).size(); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return rowCount() == 1; }, kDeadlineMs));
     const int nQueries = FramesLogged(0, ":I");
     // Longer than the silence that tells a unit is gone, and some queries.
@@ -213,7 +210,7 @@ TEST_F(CliProgramEndToEnd, WaitingProgramsEachUnitOnce) {
     EXPECT_EQ(FramesLogged(0, ":CA"), 1);
     ::kill(static_cast<pid_t>(m_program.processId()), SIGTERM);
     EXPECT_EQ(Finish(), kExitOk) << m_program.readAllStandardError().toStdString();
-    const std::vector<std::string> astrRows = Lines(Read(strReport));
+    const std::vector<std::string> astrRows = Lines(FileBytes(strReport));
     ASSERT_EQ(astrRows.size(), 2u);
     for (const std::string& strRow : astrRows) {
         const QJsonObject row = QJsonDocument::fromJson(QByteArray::fromStdString(strRow)).object();

@@ -1,6 +1,7 @@
 #include "model/SystemFields.h"
 #include "model/SystemFixture.h"
 #include "model/SystemHistory.h"
+#include "support/FileBytes.h"
 
 #include <fstream>
 #include <iterator>
@@ -24,11 +25,10 @@ protected:
                              }};
 
     // The system file's bytes.
-    std::string FileBytes() {
+    std::string SavedBytes() {
         const std::string strPath = m_dir.File("bytes.DVX");
         EXPECT_TRUE(sys.SaveSystemFile(strPath));
-        std::ifstream file(strPath, std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), {}};
+        return FileBytes(strPath);
     }
     void Record(const std::string& strName, const std::function<void()>& fnChange) {
         m_history.Begin();
@@ -63,20 +63,20 @@ private:
 } // namespace
 
 TEST_F(SystemHistoryTest, AStepUndoesAndRedoesTheWholeFileAndTheFlag) {
-    const std::string strBefore = FileBytes();
+    const std::string strBefore = SavedBytes();
     Record("Fill", [this] {
         Populate();
         sys.SetModified();
     });
     ASSERT_EQ(1u, m_aSteps.size());
     EXPECT_EQ("Fill", m_aSteps[0].strName);
-    const std::string strAfter = FileBytes();
+    const std::string strAfter = SavedBytes();
 
     m_history.Apply(m_aSteps[0].change);
-    EXPECT_EQ(strBefore, FileBytes());
+    EXPECT_EQ(strBefore, SavedBytes());
     EXPECT_FALSE(sys.IsModified());
     m_history.Apply(m_aSteps[0].change);
-    EXPECT_EQ(strAfter, FileBytes());
+    EXPECT_EQ(strAfter, SavedBytes());
     EXPECT_TRUE(sys.IsModified());
 }
 

@@ -4,6 +4,7 @@
 #include "reports/SystemCheckDlg.h"
 #include "shell/CommandIds.h"
 #include "shell/SystemUndo.h"
+#include "support/FileBytes.h"
 
 #include <QCheckBox>
 #include <QMenuBar>
@@ -46,7 +47,7 @@ protected:
     }
     // The system file's bytes, written as if the current module and channel
     // were A1: the selection is no part of a step.
-    std::string FileBytes() {
+    std::string SavedBytes() {
         const short nModule = sys.GetStoredCurModule();
         const short nChannel = sys.GetCurChannel();
         sys.SetCurModule(0);
@@ -55,8 +56,7 @@ protected:
         EXPECT_TRUE(sys.SaveSystemFile(strPath));
         sys.SetCurModule(nModule);
         sys.SetCurChannel(nChannel);
-        std::ifstream file(strPath, std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), {}};
+        return FileBytes(strPath);
     }
     // A file of another system, written by that system.
     std::string OtherSystemFile(const std::string& strName,
@@ -166,7 +166,7 @@ TEST_F(UndoTest, EveryCommandMakesOneNamedStepThatUndoesAndRedoesExactly) {
         if (c.fnPrepare)
             c.fnPrepare();
         Undo().StartNewHistory();
-        const std::string strBefore = FileBytes();
+        const std::string strBefore = SavedBytes();
         {
             CModalScript script;
             for (const CModalScript::Step& step : c.aSteps)
@@ -176,12 +176,12 @@ TEST_F(UndoTest, EveryCommandMakesOneNamedStepThatUndoesAndRedoesExactly) {
         ASSERT_EQ(1, Stack().count());
         EXPECT_EQ(std::string("&Undo ") + c.szStep,
                   frame.Action(ID_EDIT_UNDO)->text().toStdString());
-        const std::string strAfter = FileBytes();
+        const std::string strAfter = SavedBytes();
         const bool bModifiedAfter = sys.IsModified();
         EXPECT_NE(strBefore, strAfter);
 
         Trigger(ID_EDIT_UNDO);
-        EXPECT_EQ(strBefore, FileBytes());
+        EXPECT_EQ(strBefore, SavedBytes());
         EXPECT_FALSE(sys.IsModified());
         EXPECT_EQ(CSystemUndo::kRestoredText, m_shell.m_astrStatus.back());
         EXPECT_EQ(std::string("&Redo ") + c.szStep,
@@ -189,7 +189,7 @@ TEST_F(UndoTest, EveryCommandMakesOneNamedStepThatUndoesAndRedoesExactly) {
         EXPECT_FALSE(frame.Action(ID_EDIT_UNDO)->isEnabled());
 
         Trigger(ID_EDIT_REDO);
-        EXPECT_EQ(strAfter, FileBytes());
+        EXPECT_EQ(strAfter, SavedBytes());
         EXPECT_EQ(bModifiedAfter, sys.IsModified());
     }
 }

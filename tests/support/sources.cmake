@@ -4,6 +4,7 @@ target_sources(corvel_tests PRIVATE
     support/ShellRecorder.cpp
     support/TempDir.h
     support/Mnemonics.h
+    support/FileBytes.h
     support/FileSizeLimit.h
     support/PtyPeer.h
     support/RequireTool.h
