@@ -29,8 +29,10 @@ void CMainFrame::OnFind() {
         // Ctrl+F in the box goes back to its text; the other command keys stay
         // with the text field (Ctrl+C, Ctrl+Z).
         m_pFind->addAction(Action(ID_EDIT_FIND));
+    } else {
+        // A box made just now read the system as it was made.
+        m_pFind->Refresh();
     }
-    m_pFind->Refresh();
     BringToFront(*m_pFind);
     m_pFind->TextField().setFocus();
     m_pFind->TextField().selectAll();

@@ -312,5 +312,10 @@ TEST_F(UndoTest, TheHistoryWindowJumpsAndOtherWindowsShareTheKeys) {
     for (QWidget* pOther : std::initializer_list<QWidget*>{pWindow, frame.SystemCheck()})
         EXPECT_TRUE(pOther->actions().contains(frame.Action(ID_EDIT_UNDO)) &&
                     pOther->actions().contains(frame.Action(ID_EDIT_REDO)));
+    QWidget* pCheck = frame.SystemCheck();
+    pCheck->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pCheck));
+    QTest::keySequence(pCheck, frame.Action(ID_EDIT_REDO)->shortcut());
+    EXPECT_EQ("ONE", sys.GetModuleLabel(0, 0)) << "redone from the check window's keys";
     pWindow->close();
 }
