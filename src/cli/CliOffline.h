@@ -63,13 +63,13 @@ public:
     // the text form, anything else a system file.
     enum class EFormat { System, Old, Text };
     static EFormat FormatOf(const std::string& strPath);
+    // "could not write PATH", with the system's reason when there is one.
+    void WriteFailed(const std::string& strPath, const std::error_code& error = {}) const;
 
 private:
     // "ModuleTypes.dat" of the current folder when it is there; an empty
     // library otherwise, as a missing one is not created.
     std::unique_ptr<CModuleTypes> ReadModuleTypes() const;
-    // "could not write PATH", with the system's reason when there is one.
-    void WriteFailed(const std::string& strPath, const std::error_code& error) const;
     void PrintFindingsJson(const std::vector<CSystemFinding>& aFindings) const;
     void PrintFound(const std::vector<CFindResult>& aResults, bool bJson) const;
 

@@ -107,7 +107,7 @@ int CCliRecord::Record() {
     const std::string& strOut = m_request.astrFiles[0];
     CFileSink sink;
     if (!sink.Open(strOut)) {
-        m_shell.Error("could not write " + strOut + ": " + std::strerror(errno));
+        m_files.WriteFailed(strOut, std::error_code(errno, std::generic_category()));
         return kExitFile;
     }
 
@@ -125,7 +125,7 @@ int CCliRecord::Record() {
     const std::string strSystemName =
         std::filesystem::path(m_request.strSystem).filename().string();
     if (!recorder.Start(*abLoops, sink, strSystemName, strSha)) {
-        m_shell.Error("could not write " + strOut + ": " + std::strerror(errno));
+        m_files.WriteFailed(strOut, std::error_code(errno, std::generic_category()));
         return kExitFile;
     }
     RecordUntilDone(recorder, link, nDuration);
@@ -139,7 +139,7 @@ int CCliRecord::Record() {
     if (link.ReportProblem())
         return kExitController;
     if (!bFinished) {
-        m_shell.Error("could not write " + strOut);
+        m_files.WriteFailed(strOut);
         return kExitFile;
     }
     return kExitOk;

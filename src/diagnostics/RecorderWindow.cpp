@@ -23,12 +23,6 @@
 
 #include <algorithm>
 
-namespace {
-
-const char* const kLoopWords[] = {"Blue", "Yellow", "Virtual", "Timer", "Timer done", "Timer run"};
-
-} // namespace
-
 CRecorderWindow::CRecorderWindow(CSystem& system, CRecordingSource* pSource, QWidget* pParent)
     : QWidget(pParent, kWindowFlags), m_system(system), m_pSource(pSource),
       m_ui(std::make_unique<Ui::CRecorderWindow>()) {
@@ -42,7 +36,7 @@ CRecorderWindow::CRecorderWindow(CSystem& system, CRecordingSource* pSource, QWi
          {m_ui->labelCursor, m_ui->labelSampling, m_ui->labelIntervals, m_ui->labelNote})
         pLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     const CRecordLoopSet abLoops = CRecorder::DefaultLoops(system);
-    for (int nLoop = 0; nLoop < 6; ++nLoop) {
+    for (int nLoop = 0; nLoop < CSystem::kLoops; ++nLoop) {
         LoopBox(nLoop).setChecked(abLoops[nLoop]);
         connect(&LoopBox(nLoop), &QCheckBox::toggled, this, [this] { UpdateTexts(); });
     }
@@ -99,7 +93,7 @@ QCheckBox& CRecorderWindow::LoopBox(int nLoop) const {
 
 CRecordLoopSet CRecorderWindow::ChosenLoops() const {
     CRecordLoopSet abLoops{};
-    for (int nLoop = 0; nLoop < 6; ++nLoop)
+    for (int nLoop = 0; nLoop < CSystem::kLoops; ++nLoop)
         abLoops[nLoop] = LoopBox(nLoop).isChecked();
     return abLoops;
 }
@@ -396,10 +390,10 @@ void CRecorderWindow::UpdateTexts() {
     QStringList astrNotes;
     if (pRecording) {
         const CRecordingHeader& header = pRecording->Header();
-        for (int nLoop = 0; nLoop < 6; ++nLoop)
+        for (int nLoop = 0; nLoop < CSystem::kLoops; ++nLoop)
             if (header.anReportIntervalMs[nLoop] > 0)
                 astrIntervals << QString("%1 %2 ms")
-                                     .arg(kLoopWords[nLoop])
+                                     .arg(LoopBox(nLoop).text().remove('&'))
                                      .arg(header.anReportIntervalMs[nLoop]);
         if (!header.strNote.empty())
             astrNotes << ToQString(header.strNote);

@@ -263,25 +263,23 @@ bool CControllerProtocol::SendContinue() {
 // come: the controller may well have taken it.
 bool CControllerProtocol::SendBoolProcessor(bool bOn) {
     const bool bSent = LineEndFrame(bOn ? ":P1\r" : ":P0\r");
-    if (GetPortOpen())
-        Tell([bOn](CLinkObserver& observer) { observer.OnProcessorSwitched(bOn); });
+    TellIfOpen([bOn](CLinkObserver& observer) { observer.OnProcessorSwitched(bOn); });
     return bSent;
 }
 
 bool CControllerProtocol::SendLoopMonitor(short nLoop, bool bOn) {
     const bool bSent = LineEndFrame(Format(":L%01X%c\r", Low16(nLoop), bOn ? '1' : '0'));
-    if (GetPortOpen())
-        Tell([nLoop, bOn](CLinkObserver& observer) { observer.OnLoopMonitorSwitched(nLoop, bOn); });
+    TellIfOpen(
+        [nLoop, bOn](CLinkObserver& observer) { observer.OnLoopMonitorSwitched(nLoop, bOn); });
     return bSent;
 }
 
 bool CControllerProtocol::SendChannelState(short nLoop, short nModule, short nChannel, int nState) {
     short nIndex = CSystem::MakeIndex(nLoop, nModule, nChannel);
     const bool bSent = LineEndFrame(Format(":S%03X%01X\r", Low16(nIndex), nState ? 1u : 0u), false);
-    if (GetPortOpen())
-        Tell([nIndex, nState](CLinkObserver& observer) {
-            observer.OnChannelForced(nIndex, nState != 0);
-        });
+    TellIfOpen([nIndex, nState](CLinkObserver& observer) {
+        observer.OnChannelForced(nIndex, nState != 0);
+    });
     return bSent;
 }
 

@@ -309,6 +309,11 @@ private:
         for (CLinkObserver* pObserver : apObservers)
             fnTell(*pObserver);
     }
+    // A frame sent with the port closed went nowhere.
+    template <typename F> void TellIfOpen(F fnTell) {
+        if (GetPortOpen())
+            Tell(fnTell);
+    }
 
     CSystem& m_system;
     CShellServices& m_shell;

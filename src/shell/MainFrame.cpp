@@ -203,13 +203,12 @@ void CMainFrame::CreateMenus() {
 }
 
 // The Edit menu, after File: its letter is I, as DVX Setup has E.
-QMenu* CMainFrame::CreateEditMenu() {
+void CMainFrame::CreateEditMenu() {
     QMenu* pEdit = AddMenu(nullptr, kEditMenuText, {ID_EDIT_UNDO, ID_EDIT_REDO});
     pEdit->addSeparator();
     pEdit->addAction(Action(ID_UNDO_HISTORY));
     pEdit->addSeparator();
     pEdit->addAction(Action(ID_EDIT_FIND));
-    return pEdit;
 }
 
 void CMainFrame::CreateToolBar() {

@@ -260,7 +260,7 @@ protected:
 private:
     void CreateActions();
     void CreateMenus();
-    QMenu* CreateEditMenu();
+    void CreateEditMenu();
     void CreateUndo();
     void ShowRestoredSystem();
     void CreateToolBar();
