@@ -170,6 +170,30 @@ TEST_F(CliProgramEndToEnd, FourPortsEachEndOnTheirOwn) {
     }
 }
 
+// A unit that gives back something else than it was sent differs, and the
+// run exits 1 naming the first difference; without the read-back nothing is
+// read from the unit. The controller here loses the last letter of its
+// first system label when it is read.
+TEST_F(CliProgramEndToEnd, AReadBackThatDiffersAndNoReadBackAtAll) {
+    ASSERT_TRUE(StartSim(0, {"--drop-char", ":V00"}));
+    const std::string strSystem = SaveSystem();
+    const std::string strReport = m_dir.File("line.csv");
+    StartProgram({strSystem, "--report", strReport}, 1);
+    EXPECT_EQ(Finish(), kExitDifferences) << m_program.readAllStandardError().toStdString();
+    auto aRows = CsvRows(strReport);
+    ASSERT_EQ(aRows.size(), 1u);
+    EXPECT_EQ(aRows[Link(0)][kResult], "verify-differs");
+    EXPECT_EQ(aRows[Link(0)][kDiffs], "1");
+    EXPECT_EQ(aRows[Link(0)][kFirst], "System label 0 (Vehicle Model): COACH 7 | COACH");
+    const int nReads = FramesLogged(0, ":V");
+    EXPECT_GT(nReads, 0);
+
+    StartProgram({strSystem, "--no-verify", "--report", strReport}, 1);
+    EXPECT_EQ(Finish(), kExitOk) << m_program.readAllStandardError().toStdString();
+    EXPECT_EQ(CsvRows(strReport)[Link(0)][kResult], "ok");
+    EXPECT_EQ(FramesLogged(0, ":V"), nReads) << "nothing read back";
+}
+
 // Ctrl+C in the middle of a unit ends it as interrupted and the run with it;
 // the report keeps its header and the unit's row.
 TEST_F(CliProgramEndToEnd, AnInterruptEndsTheUnitAsInterrupted) {
