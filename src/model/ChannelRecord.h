@@ -32,4 +32,7 @@ struct CChannelRecord {
     // carry. The equation type and the reserved and run-time fields stay.
     void ClearEquationFields();
     void CopyEquationFieldsFrom(const CChannelRecord& source);
+
+    // Every field, the run-time marks too: snapshots hold those at zero.
+    bool operator==(const CChannelRecord&) const = default;
 };

@@ -10,21 +10,6 @@ namespace {
 
 constexpr short kChannels = CStoredSystem::kChannelsPerModule;
 
-bool SameRecord(const CChannelRecord& a, const CChannelRecord& b) {
-    return a.m_bEquationNot == b.m_bEquationNot &&
-           std::ranges::equal(a.m_abTermNotA, b.m_abTermNotA) &&
-           std::ranges::equal(a.m_abTermNotB, b.m_abTermNotB) && a.m_bGroupNotA == b.m_bGroupNotA &&
-           a.m_bGroupNotB == b.m_bGroupNotB && a.m_bPowerUpOn == b.m_bPowerUpOn &&
-           a.m_bOutput == b.m_bOutput && a.m_bMomentaryLatch == b.m_bMomentaryLatch &&
-           std::ranges::equal(a.m_anTermA, b.m_anTermA) &&
-           std::ranges::equal(a.m_anTermB, b.m_anTermB) &&
-           std::ranges::equal(a.m_anReservedA, b.m_anReservedA) &&
-           std::ranges::equal(a.m_abTermPrA, b.m_abTermPrA) &&
-           std::ranges::equal(a.m_abTermPrB, b.m_abTermPrB) && a.m_nReservedB == b.m_nReservedB &&
-           a.m_nReservedC == b.m_nReservedC && a.m_nReservedD == b.m_nReservedD &&
-           a.m_nEquationType == b.m_nEquationType && a.m_nReservedE == b.m_nReservedE;
-}
-
 // Showing a channel's name stores the default label where the label is
 // empty; that is no change of the system.
 bool SameChannelLabel(const std::string& a, const std::string& b, short nModule, short nChannel,
@@ -43,8 +28,7 @@ bool SameModule(const CStoredSystem& a, const CStoredSystem& b, short nLoop, sho
     for (short nChannel = 0; nChannel < kChannels; ++nChannel) {
         const short nIndex = CSystem::MakeIndex(nLoop, nModule, nChannel);
         if (a.m_anChannelReserved[nIndex] != b.m_anChannelReserved[nIndex] ||
-            !SameRecord(a.m_aChannel[nLoop][nModule][nChannel],
-                        b.m_aChannel[nLoop][nModule][nChannel]) ||
+            a.m_aChannel[nLoop][nModule][nChannel] != b.m_aChannel[nLoop][nModule][nChannel] ||
             !SameChannelLabel(a.m_astrChannelLabel[nLoop][nModule][nChannel],
                               b.m_astrChannelLabel[nLoop][nModule][nChannel], nModule, nChannel,
                               nLoop))
