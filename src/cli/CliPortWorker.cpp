@@ -18,9 +18,7 @@ public:
     explicit CListener(CCliPortWorker& worker) : m_worker(worker) {}
 
     void OnPhase(const char* szPhase) override {
-        const std::string strPhase = szPhase;
-        const int nPort = m_worker.m_nPort;
-        m_worker.Post([=](CCliPortEvents& events) { events.OnPhase(nPort, strPhase); });
+        m_worker.PostPhase(szPhase);
         m_last = {};
     }
     void OnFrames(int nDone, int nTotal, std::chrono::milliseconds timeLeft) override {
@@ -49,6 +47,11 @@ void CCliPortWorker::Post(std::function<void(CCliPortEvents&)> fnCall) {
         m_pMain, [this, fnCall = std::move(fnCall)] { fnCall(m_events); }, Qt::QueuedConnection);
 }
 
+void CCliPortWorker::PostPhase(const std::string& strPhase) {
+    const int nPort = m_nPort;
+    Post([=](CCliPortEvents& events) { events.OnPhase(nPort, strPhase); });
+}
+
 void CCliPortWorker::run() {
     CListener listener(*this);
     do {
@@ -61,8 +64,7 @@ void CCliPortWorker::run() {
 bool CCliPortWorker::WaitForNextUnit() { return WaitUntilGone() && WaitUntilAnswered(); }
 
 bool CCliPortWorker::WaitUntilGone() {
-    const int nPort = m_nPort;
-    Post([=](CCliPortEvents& events) { events.OnPhase(nPort, "unplug the unit"); });
+    PostPhase("unplug the unit");
     CCliUnitProbe probe(QString::fromLocal8Bit(m_job.request.strDevice.c_str()));
     auto lastAnswer = std::chrono::steady_clock::now();
     for (;;) {
@@ -77,8 +79,7 @@ bool CCliPortWorker::WaitUntilGone() {
 }
 
 bool CCliPortWorker::WaitUntilAnswered() {
-    const int nPort = m_nPort;
-    Post([=](CCliPortEvents& events) { events.OnPhase(nPort, "waiting for the next unit"); });
+    PostPhase("waiting for the next unit");
     CCliUnitProbe probe(QString::fromLocal8Bit(m_job.request.strDevice.c_str()));
     for (;;) {
         const auto asked = std::chrono::steady_clock::now();

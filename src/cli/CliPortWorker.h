@@ -48,6 +48,7 @@ private:
     // false when told to stop.
     bool SleepUntil(std::chrono::steady_clock::time_point until) const;
     void Post(std::function<void(CCliPortEvents&)> fnCall);
+    void PostPhase(const std::string& strPhase);
 
     int m_nPort;
     CCliUnitJob m_job;
